@@ -1,0 +1,35 @@
+// gridlin/multilinear.h - multilinear interpolation of K gridded functions on a
+// D-dimensional rectangular grid (D = 2..5, K = 1..4).
+//
+// Order of operations (fixes every bit): corners visited with dimension 1
+// fastest; corner weight ((w_1 * w_2) * w_3) ...; term = weight * V(corner);
+// sum from +0.0 in corner order. No fused multiply-add. A NaN or Inf at any
+// corner of the located cell reaches the result even when its weight is 0.
+//
+// Sizes are trusted: every grid has n_d >= 2 nodes, every node array holds
+// n_1 * ... * n_D values, and that product fits a signed 32-bit integer.
+#pragma once
+#include <cstdint>
+
+namespace gridlin {
+
+constexpr int max_dims = 5;
+constexpr int max_arrays = 4;
+
+// The value of node array V at point x[0..dims-1].
+double multilinear_point(int dims, const int32_t* n, const double* const* g,
+                         const double* x, const double* V);
+
+// Evaluates arrays node arrays at every query point and writes one result per
+// point into each R[k].
+//   s: the dims - queries scalar coordinates (coordinates 1 .. dims - queries);
+//   queries = 1: q[0] holds m[0] values of the last coordinate, R[k][p];
+//   queries = 2: q[0] (m[0] values) and q[1] (m[1] values) span the query grid,
+//                R[k][p + m[0] * j], p fastest.
+// A query length below 1 evaluates nothing and leaves R untouched.
+void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
+                       const double* const* g, const double* s, const int32_t* m,
+                       const double* const* q, const double* const* V,
+                       double* const* R);
+
+}  // namespace gridlin

@@ -1,0 +1,43 @@
+// mexapi/work_arrays.h - the private arrays of one call.
+//
+// Every work array comes from the host's per-call memory and is released, in
+// the order obtained, before the call returns, whether it succeeds or not.
+// A byte size that overflows counts as a failed allocation.
+#pragma once
+#include <cstdint>
+
+namespace mexapi {
+
+class WorkArrays {
+public:
+    WorkArrays() = default;
+    WorkArrays(const WorkArrays&) = delete;
+    WorkArrays& operator=(const WorkArrays&) = delete;
+    ~WorkArrays() { release(); }
+
+    // A work array of `count` doubles (a negative count is taken as 0), or
+    // nullptr when it cannot be had.
+    double* take(int64_t count);
+    void release();
+
+private:
+    static constexpr int capacity = 40;
+    void* held_[capacity] = {};
+    int count_ = 0;
+};
+
+}  // namespace mexapi
+
+#include "mexapi/host.h"
+
+namespace mexapi {
+
+// A work array holding a copy of the first `count` values of `input`, or
+// nullptr when memory runs out. The caller has checked that it holds them.
+inline double* copy_input(WorkArrays& work, const host::Array* input, int64_t count) {
+    double* copy = work.take(count);
+    if (copy != nullptr && count > 0) host::copy_from(input, copy, count);
+    return copy;
+}
+
+}  // namespace mexapi

@@ -1,0 +1,31 @@
+// orthocoef/projection.h - weights of tensor-product series from values sampled
+// at the nodes of a D-dimensional grid, by discrete projection (D = 2..5, K = 1..4).
+//
+// W_k(i) = (((s_1(i_1) * s_2(i_2)) ...) * s_D(i_D)) applied to
+//          S_k = sum over node tuples p (p_1 fastest), from +0.0, of
+//          (((F_k(p) * v_1) * v_2) ...) * v_D,   v_d = P_{i_d}(X(m_d, p_d)),
+// P_i(x) = sum over t = 1..T, from +0.0, of C(i,t) * pow(x, E(i,t));
+// s_d(1) = 1.0 / m_d, s_d(i > 1) = 2.0 / m_d. pow is numeric::pow.
+// No fused multiply-add, no reordered sum.
+//
+// Sizes are trusted: n_d <= T, tables T x T, node arrays m_1 * ... * m_D values,
+// all products within signed 32-bit.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace orthocoef {
+
+constexpr int max_dims = 5;
+constexpr int max_arrays = 4;
+
+// Doubles of scratch project_weights needs (the caller provides it).
+std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
+                                    int32_t T);
+
+void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
+                     const int32_t* m, int32_t T, const double* const* F,
+                     const double* C, const double* E, const double* X,
+                     double* scratch);
+
+}  // namespace orthocoef

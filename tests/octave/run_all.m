@@ -1,0 +1,20 @@
+function run_all(module_dir)
+  % Runs every test_*.m here against the modules in module_dir; prints a
+  % summary line and exits non-zero if any test failed.
+  addpath(module_dir);
+  files = dir(fullfile(fileparts(mfilename('fullpath')), 'test_*.m'));
+  passed = 0; failed = 0;
+  for i = 1:numel(files)
+    [~, name] = fileparts(files(i).name);
+    try
+      feval(name);
+      passed = passed + 1;
+      printf('  ok    %s\n', name);
+    catch err
+      failed = failed + 1;
+      printf('  FAIL  %s: %s\n', name, err.message);
+    end
+  end
+  printf('%d passed, %d failed\n', passed, failed);
+  exit(failed > 0);
+end
