@@ -2,13 +2,21 @@
 #   make        build every module of every binding this machine can build
 #   make test   build, then run every test
 #   make demo   build, then run examples/demo.m in octave-cli
+# Each mk/*.mk adds its builds to ALL_TARGETS and its test steps to TEST_STEPS.
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build/cmake/native
 OCTAVE := octave-cli -q --no-init-file --no-history --no-window-system
 
-.PHONY: all deps native test demo clean
+ALL_TARGETS := native
+TEST_STEPS  := test-native
 
-all: native
+.PHONY: all deps native test test-native demo clean
+
+all:
+
+include $(sort $(wildcard mk/*.mk))
+
+all: $(ALL_TARGETS)
 
 deps:
 	@if ! scripts/install-deps --check; then \
@@ -21,6 +29,9 @@ native: deps
 	cmake --build $(NATIVE) -j$(JOBS)
 
 test: all
+	$(MAKE) --no-print-directory $(TEST_STEPS)
+
+test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 
 demo: all
