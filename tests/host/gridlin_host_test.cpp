@@ -57,7 +57,7 @@ void make_case(const ModuleConfig& c, std::mt19937& rng, Case& out, int32_t m0 =
         const auto& g = grids[D - M + j];
         for (int p = 0; p < m[j]; ++p) {
             double x = g[0] + pick(rng, -0.6, 1.6) * (g.back() - g[0]);
-            if (rng() % 23 == 0) x = std::numeric_limits<double>::quiet_NaN();
+            if (rng() % 23 == 0) x = host_test::default_nan();
             if (rng() % 29 == 0) x = (rng() % 2 ? 1 : -1) * std::numeric_limits<double>::infinity();
             q[j].push_back(x);
         }

@@ -45,6 +45,14 @@ inline uint64_t bits_of(double x) {
     return b;
 }
 
+// The NaN the processor makes for 0/0. Inputs use it for every NaN: which of
+// two NaN operands an operation passes on is not fixed by the source, so with
+// one pattern in play results compare bit for bit.
+inline double default_nan() {
+    volatile double zero = 0.0;
+    return zero / zero;
+}
+
 inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return false;
     return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
