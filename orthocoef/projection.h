@@ -19,7 +19,9 @@ namespace orthocoef {
 constexpr int max_dims = 5;
 constexpr int max_arrays = 4;
 
-// Doubles of scratch project_weights needs (the caller provides it).
+// Doubles of scratch project_weights needs (the caller provides it; kernels
+// allocate nothing). SIZE_MAX when the size in bytes would not fit a size_t:
+// the caller must refuse the call then.
 std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
                                     int32_t T);
 

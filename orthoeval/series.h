@@ -25,8 +25,10 @@ void basis_values(double t, int32_t n, const double* C, const double* E, int32_t
                   double* B);
 
 // Doubles of scratch that series_eval_grid / series_eval_array need for the
-// coefficient counts n[0..dims-1] (the caller provides it; kernels allocate nothing).
-std::size_t series_scratch_size(int dims, const int32_t* n);
+// coefficient counts n[0..dims-1] and up to `series` series (the caller
+// provides it; kernels allocate nothing). SIZE_MAX when the size in bytes
+// would not fit a size_t: the caller must refuse the call then.
+std::size_t series_scratch_size(int dims, const int32_t* n, int series = max_series);
 
 // Grid form. s: the dims - queries scalar coordinates; q[0..queries-1] the query
 // vectors with lengths m[..]. queries = 1: R[k][j]; queries = 2: R[k][a + m[0] * b].
