@@ -136,3 +136,4 @@ string(APPEND listing "};\n")
 file(WRITE ${CMAKE_BINARY_DIR}/generated/built_modules.h.in "${listing}")
 configure_file(${CMAKE_BINARY_DIR}/generated/built_modules.h.in
                ${CMAKE_BINARY_DIR}/generated/built_modules.h COPYONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/help.cmake)  # help files, install rules, Octave package

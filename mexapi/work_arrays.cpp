@@ -18,6 +18,11 @@ double* WorkArrays::take(int64_t count) {
     return static_cast<double*>(p);
 }
 
+double* WorkArrays::take_scratch(std::size_t count) {
+    if (count > static_cast<uint64_t>(INT64_MAX)) return nullptr;
+    return take(static_cast<int64_t>(count));
+}
+
 void WorkArrays::release() {
     for (int i = 0; i < count_; ++i) host::release(held_[i]);
     count_ = 0;

@@ -4,6 +4,7 @@
 // the order obtained, before the call returns, whether it succeeds or not.
 // A byte size that overflows counts as a failed allocation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace mexapi {
@@ -18,6 +19,8 @@ public:
     // A work array of `count` doubles (a negative count is taken as 0), or
     // nullptr when it cannot be had.
     double* take(int64_t count);
+    // Kernel scratch sized by the kernel (SIZE_MAX when its bytes would not fit).
+    double* take_scratch(std::size_t count);
     void release();
 
 private:

@@ -75,7 +75,7 @@ bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     const double* E = C ? mexapi::copy_input(work, call.in[D + K + 1], table) : nullptr;
     const double* X = E ? mexapi::copy_input(work, call.in[D + K + 2], table) : nullptr;
     double* scratch =
-        X ? work.take(static_cast<int64_t>(projection_scratch_size(D, n, m, T))) : nullptr;
+        X ? work.take_scratch(projection_scratch_size(D, n, m, T)) : nullptr;
     if (scratch == nullptr) return mexapi::out_of_memory(call, refusal);
     double* W[K];
     if (!mexapi::take_results(call, refusal, work, K, weights, W)) return false;

@@ -32,7 +32,7 @@
 #include <cstring>
 
 #include "numeric/pow.h"
-#include "orthoeval/lane_vector.h"
+#include "numeric/lane_vector.h"
 
 namespace orthocoef {
 

@@ -42,6 +42,8 @@ bool read_series(const mexapi::Call& call, mexapi::Refusal& refusal, Series<D, K
     z.r = rc[0];
     z.c = rc[1];
     if (!mexapi::size_product(call, refusal, rc, 2, "coefficient table", z.table)) return false;
+    // An extent of 0 after the two read (r x c x 0) leaves C itself without values.
+    if (!mexapi::holds_values(call, refusal, tc, "coefficient table", z.table)) return false;
     if (!mexapi::holds_values(call, refusal, tc + 1, "exponent table", z.table)) return false;
     for (int d = 0; d < D; ++d)
         if (z.n[d] > z.r || z.n[d] > z.c)
@@ -73,7 +75,7 @@ bool copy_series(const mexapi::Call& call, mexapi::Refusal& refusal, mexapi::Wor
             return mexapi::out_of_memory(call, refusal);
     if (!(copies.C = mexapi::copy_input(work, call.in[w + K], z.table)) ||
         !(copies.E = mexapi::copy_input(work, call.in[w + K + 1], z.table)) ||
-        !(copies.scratch = work.take(static_cast<int64_t>(series_scratch_size(D, z.n)))))
+        !(copies.scratch = work.take_scratch(series_scratch_size(D, z.n, K))))
         return mexapi::out_of_memory(call, refusal);
     return true;
 }

@@ -73,8 +73,8 @@ void make_case(const ModuleConfig& c, std::mt19937& rng, Case& out, int32_t m0 =
     const double* gp[5];
     for (int d = 0; d < D; ++d) gp[d] = grids[d].data();
     const double* qp[2] = {q[0].data(), M == 2 ? q[1].data() : nullptr};
-    const double* Vp[4];
-    double* Rp[4];
+    const double* Vp[4] = {};
+    double* Rp[4] = {};
     for (int k = 0; k < K; ++k) {
         Vp[k] = V[k].data();
         Rp[k] = out.expected[k].data();
@@ -84,7 +84,7 @@ void make_case(const ModuleConfig& c, std::mt19937& rng, Case& out, int32_t m0 =
 }
 
 TEST(GridlinHost, WorkedExampleLoadedByFileName) {
-    testhost::Module m(module_path("gridlin211"));
+
     for (const char* form : {"", "d"}) {
         testhost::Module mod(module_path(std::string("gridlin211") + form));
         Inputs in;

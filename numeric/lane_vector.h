@@ -1,4 +1,4 @@
-// orthoeval/lane_vector.h - fixed-width vectors of doubles for loops that run
+// numeric/lane_vector.h - fixed-width vectors of doubles for loops that run
 // independent lanes (points, weights) side by side.
 //
 // Every element is its own IEEE operation (no horizontal operation, no FMA:

@@ -1,0 +1,27 @@
+# For the people who use the modules: install, the Octave package and its test.
+#   make install PREFIX=DIR     the Octave modules, their help and Contents.m,
+#                               all in DIR, for addpath(DIR)
+#   make octave-package         build/package/gridmex-VERSION.tar.gz, which
+#                               `pkg install` builds from source
+#   make test-octave-package    installs that package into a temporary prefix
+#                               and calls one module of each family (a test step)
+PREFIX          ?= /usr/local/share/gridmex
+PACKAGE_VERSION := $(shell sed -n 's/^Version:[ \t]*//p' packaging/DESCRIPTION)
+PACKAGE         := build/package/gridmex-$(PACKAGE_VERSION).tar.gz
+
+TEST_STEPS += test-octave-package
+
+.PHONY: install octave-package test-octave-package
+
+install: native
+	cmake --install $(NATIVE) --prefix "$(PREFIX)"
+
+octave-package: native
+	cmake --build $(NATIVE) --target octave_package
+
+test-octave-package: octave-package
+	@tmp=$$(mktemp -d) && trap 'rm -rf "$$tmp"' EXIT && cd "$$tmp" && \
+	$(OCTAVE) --eval "pkg('prefix', '$$tmp/pkgs', '$$tmp/pkgs'); \
+	  pkg('local_list', '$$tmp/list'); \
+	  pkg('install', '$(CURDIR)/$(PACKAGE)'); pkg('load', 'gridmex'); \
+	  run('$(CURDIR)/packaging/check_installed.m')"

@@ -1,0 +1,41 @@
+% Run after `pkg install` and `pkg load gridmex`: one call of each family,
+% the help beside the installed modules, and the refusal identifiers.
+% Prints one line per check and a count; any failure is an error.
+checks = 0;
+function_dir = fileparts(which('gridlin332'));
+assert(exist('gridlin332') == 3, 'gridlin332 is not the installed module');
+
+% gridlin: the worked example, both forms.
+V = [1 4; 2 5; 3 6];
+assert(isequal(gridlin211([0 1 2], [0 10], 0.5, [5; 10], V), [3; 4.5]));
+assert(isequal(gridlin211d([0 1 2], [0 10], 0.5, [5; 10], V), [3; 4.5]));
+checks = checks + 2;
+
+% orthocoef then orthoeval: a polynomial of degree 2 x 1 comes back to rounding.
+[C, E, X] = chebyshev_tables(5);
+z = X(4, 1:4)';
+F = (1 + z - 2 * z.^2) * (0.5 - z');
+W = orthocoef21(2, 1, F, C, E, X);
+assert(isequal(size(W), [3 2]));
+[QX, QY] = ndgrid(linspace(-1, 1, 7), linspace(-1, 1, 5));
+v = orthoeval211_F([-1 1], [-1 1], QX, QY, W, C, E);
+assert(max(abs(v(:) - (1 + QX(:) - 2 * QX(:).^2) .* (0.5 - QY(:)))) < 1e-13);
+checks = checks + 2;
+
+% The help of the installed modules.
+for name = {'gridlin332', 'orthoeval211_F', 'orthocoef21', 'gridlin211d'}
+  text = help(name{1});
+  assert(~isempty(strfind(text, ['= ' name{1} '('])), 'no help for %s', name{1});
+  assert(~isempty(strfind(text, [name{1} ':notEnoughInputs'])), 'no error list for %s', name{1});
+  checks = checks + 1;
+end
+
+% A refusal carries the module's identifier.
+try
+  gridlin332(1);
+  error('gridlin332(1) was not refused');
+catch err
+  assert(strcmp(err.identifier, 'gridlin332:notEnoughInputs'), err.identifier);
+end
+checks = checks + 1;
+printf('installed package in %s: %d checks passed\n', function_dir, checks);

@@ -1,0 +1,70 @@
+function test_help()
+  % Every module of the configuration table has help beside it: the call with
+  % all its inputs by position, every error identifier of its family, and an
+  % example that runs and ends in ans = 1. Contents lists every module.
+  here = fileparts(mfilename('fullpath'));
+  [names, families, D, K] = read_table(fullfile(here, '..', '..', 'config', 'modules.table'));
+  shared = {'notEnoughInputs', 'tooManyOutputs', 'notRealDouble', 'arrayTooShort', ...
+            'sizeTooLarge', 'outOfMemory'};
+  own = struct('gridlin', {{'gridTooShort', 'emptyInput'}}, ...
+               'gridlind', {{'gridTooShort', 'emptyInput'}}, ...
+               'orthoeval', {{'tooManyCoefficients'}}, ...
+               'orthocoef', {{'emptyInput', 'badOrder', 'orderTooHigh'}});
+  contents = help('Contents');
+  for i = 1:numel(names)
+    name = names{i};
+    where = sprintf('%s: ', name);
+    assert(exist(name) == 3, [where 'the help file hides the module']);
+    text = help(name);
+    % The call line, possibly wrapped, lists every input by position.
+    flat = regexprep(text, '\s*\n\s*', ' ');
+    call = regexp(flat, ['= ' name '\(([^)]*)\)'], 'tokens', 'once');
+    assert(~isempty(call), [where 'no call line']);
+    switch families{i}
+      case {'gridlin', 'gridlind'}, inputs = 2 * D(i) + K(i);
+      case 'orthoeval',            inputs = 2 * D(i) + K(i) + 2;
+      case 'orthocoef',            inputs = D(i) + K(i) + 3;
+    end
+    assert(numel(strsplit(call{1}, ',')) == inputs, ...
+           sprintf('%sthe call shows %s, %d inputs are read', where, call{1}, inputs));
+    reasons = [shared, own.(families{i})];
+    if strcmp(name(end - 1:end), '_F'), reasons(strcmp(reasons, 'emptyInput')) = []; end
+    for r = reasons
+      assert(~isempty(strfind(text, [name ':' r{1}])), [where 'no ' r{1}]);
+    end
+    % The identifiers shown are the ones raised.
+    expect_error([name ':notEnoughInputs'], @() feval(name));
+    assert(run_example(example_of(text)), [where 'the example does not give ans = 1']);
+    assert(~isempty(regexp(contents, ['\n\s*' name '\s+-'], 'once')), [where 'not in Contents']);
+  end
+end
+
+function [names, families, D, K] = read_table(file)
+  lines = strsplit(fileread(file), "\n");
+  names = {}; families = {}; D = []; K = [];
+  for i = 1:numel(lines)
+    f = strsplit(strtrim(lines{i}));
+    if isempty(lines{i}) || lines{i}(1) == '#' || numel(f) < 6, continue; end
+    names{end + 1} = f{1}; families{end + 1} = f{2};
+    D(end + 1) = str2double(f{3}); K(end + 1) = str2double(f{4});
+  end
+  assert(numel(names) == 39, 'the table lists %d modules', numel(names));
+end
+
+function code = example_of(text)
+  % The lines after the "Example" heading that are indented as code.
+  lines = strsplit(text, "\n");
+  start = find(strncmp(strtrim(lines), 'Example', 7), 1);
+  assert(~isempty(start), 'no example');
+  code = '';
+  for i = start + 1:numel(lines)
+    if ~strncmp(lines{i}, '     ', 5), break; end
+    code = [code, lines{i}, "\n"];
+  end
+end
+
+function ok = run_example(code)
+  % Runs in a workspace of its own; the last line of every example is a check.
+  ok = false;
+  evalc([code, "ok = isequal(ans, true);\n"]);
+end
