@@ -866,42 +866,40 @@ endif()
 # ---------------------------------------------------------------- build, install, package
 
 # The help beside the modules of this build (the host reads NAME.m from the
-# folder of NAME.mex), regenerated when the table or this file changes.
-set(help_dir ${GRIDMEX_OCTAVE_DIR})
+# folder of NAME.mex), regenerated when the table or this file changes; and
+# the install of both into one folder, the install prefix itself, for
+# addpath. Builds for our emulated host only (testhost) get neither.
 if(WIN32 AND GRIDMEX_WINDOWS_DIR)
   set(help_dir ${GRIDMEX_WINDOWS_DIR})
-endif()
-set(GRIDMEX_HELPERS ${PROJECT_SOURCE_DIR}/examples/chebyshev_tables.m)
-set(help_outputs ${help_dir}/Contents.m)
-foreach(name ${GRIDMEX_BUILT_MODULES})
-  list(APPEND help_outputs ${help_dir}/${name}.m)
-endforeach()
-foreach(h ${GRIDMEX_HELPERS})
-  get_filename_component(h_name ${h} NAME)
-  list(APPEND help_outputs ${help_dir}/${h_name})
-endforeach()
-add_custom_command(OUTPUT ${help_outputs}
-  COMMAND ${CMAKE_COMMAND} -DTABLE=${GRIDMEX_TABLE} -DOUT=${help_dir}
-          "-DMODULES=${GRIDMEX_BUILT_MODULES}" "-DHELPERS=${GRIDMEX_HELPERS}"
-          -P ${CMAKE_CURRENT_LIST_DIR}/help.cmake
-  DEPENDS ${GRIDMEX_TABLE} ${CMAKE_CURRENT_LIST_DIR}/help.cmake ${GRIDMEX_HELPERS}
-  COMMENT "Help files for the modules in ${help_dir}"
-  VERBATIM)
-add_custom_target(gridmex_help ALL DEPENDS ${help_outputs})
-
-# Install: the Octave modules with their help in one folder, the install
-# prefix itself, for addpath.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  set(CMAKE_INSTALL_PREFIX /usr/local/share/gridmex CACHE PATH "The folder the modules go to" FORCE)
-endif()
-if(WIN32)
   set(install_binding matlab)
 elseif(GRIDMEX_HAVE_OCTAVE)
+  set(help_dir ${GRIDMEX_OCTAVE_DIR})
   set(install_binding octave)
 else()
-  set(install_binding "")  # the testhost builds are for our tests only
+  set(help_dir "")
 endif()
-if(install_binding)
+if(help_dir)
+  set(GRIDMEX_HELPERS ${PROJECT_SOURCE_DIR}/examples/chebyshev_tables.m)
+  set(help_outputs ${help_dir}/Contents.m)
+  foreach(name ${GRIDMEX_BUILT_MODULES})
+    list(APPEND help_outputs ${help_dir}/${name}.m)
+  endforeach()
+  foreach(h ${GRIDMEX_HELPERS})
+    get_filename_component(h_name ${h} NAME)
+    list(APPEND help_outputs ${help_dir}/${h_name})
+  endforeach()
+  add_custom_command(OUTPUT ${help_outputs}
+    COMMAND ${CMAKE_COMMAND} -DTABLE=${GRIDMEX_TABLE} -DOUT=${help_dir}
+            "-DMODULES=${GRIDMEX_BUILT_MODULES}" "-DHELPERS=${GRIDMEX_HELPERS}"
+            -P ${CMAKE_CURRENT_LIST_DIR}/help.cmake
+    DEPENDS ${GRIDMEX_TABLE} ${CMAKE_CURRENT_LIST_DIR}/help.cmake ${GRIDMEX_HELPERS}
+    COMMENT "Help files for the modules in ${help_dir}"
+    VERBATIM)
+  add_custom_target(gridmex_help ALL DEPENDS ${help_outputs})
+
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(CMAKE_INSTALL_PREFIX /usr/local/share/gridmex CACHE PATH "The folder the modules go to" FORCE)
+  endif()
   foreach(name ${GRIDMEX_BUILT_MODULES})
     install(TARGETS ${name}_${install_binding} LIBRARY DESTINATION .)
   endforeach()

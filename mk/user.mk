@@ -5,13 +5,16 @@
 #                               `pkg install` builds from source
 #   make test-octave-package    installs that package into a temporary prefix
 #                               and calls one module of each family (a test step)
+#   make test-demo              runs examples/demo.m as `make demo` does and
+#                               checks that it wrote its figures (a test step)
 PREFIX          ?= /usr/local/share/gridmex
 PACKAGE_VERSION := $(shell sed -n 's/^Version:[ \t]*//p' packaging/DESCRIPTION)
 PACKAGE         := build/package/gridmex-$(PACKAGE_VERSION).tar.gz
 
-TEST_STEPS += test-octave-package
+TEST_STEPS += test-octave-package test-demo
+DEMO_FIGURES := growth_policy interpolation_surface chebyshev_error
 
-.PHONY: install octave-package test-octave-package
+.PHONY: install octave-package test-octave-package test-demo
 
 install: native
 	cmake --install $(NATIVE) --prefix "$(PREFIX)"
@@ -25,3 +28,10 @@ test-octave-package: octave-package
 	  pkg('local_list', '$$tmp/list'); \
 	  pkg('install', '$(CURDIR)/$(PACKAGE)'); pkg('load', 'gridmex'); \
 	  run('$(CURDIR)/packaging/check_installed.m')"
+
+test-demo: native
+	rm -f $(DEMO_FIGURES:%=build/demo/%.png)
+	$(OCTAVE) --eval "addpath('build/octave'); run('examples/demo.m')"
+	@for f in $(DEMO_FIGURES:%=build/demo/%.png); do \
+	  test -s $$f || { echo "the demo did not write $$f"; exit 1; }; \
+	done; echo "demo: $(words $(DEMO_FIGURES)) figures written"

@@ -1,9 +1,12 @@
 function test_help()
   % Every module of the configuration table has help beside it: the call with
   % all its inputs by position, every error identifier of its family, and an
-  % example that runs and ends in ans = 1. Contents lists every module.
+  % example that runs and ends in ans = 1. Contents lists every module, and
+  % the README's table of modules gives each its Windows builds.
   here = fileparts(mfilename('fullpath'));
-  [names, families, D, K] = read_table(fullfile(here, '..', '..', 'config', 'modules.table'));
+  [names, families, D, K, builds] = read_table(fullfile(here, '..', '..', 'config', 'modules.table'));
+  readme = fileread(fullfile(here, '..', '..', 'README.md'));
+  shown = struct('b32', '32-bit', 'b64', '64-bit', 'b32_64', '32-bit, 64-bit');
   shared = {'notEnoughInputs', 'tooManyOutputs', 'notRealDouble', 'arrayTooShort', ...
             'sizeTooLarge', 'outOfMemory'};
   own = struct('gridlin', {{'gridTooShort', 'emptyInput'}}, ...
@@ -36,17 +39,20 @@ function test_help()
     expect_error([name ':notEnoughInputs'], @() feval(name));
     assert(run_example(example_of(text)), [where 'the example does not give ans = 1']);
     assert(~isempty(regexp(contents, ['\n\s*' name '\s+-'], 'once')), [where 'not in Contents']);
+    row = regexp(readme, ['\n\| `' name '` \|[^\n]*\| ([^|\n]*) \|'], 'tokens', 'once');
+    expected = shown.(['b' strrep(builds{i}, ',', '_')]);
+    assert(~isempty(row) && strcmp(row{1}, expected), [where 'README row missing or builds not ' expected]);
   end
 end
 
-function [names, families, D, K] = read_table(file)
+function [names, families, D, K, builds] = read_table(file)
   lines = strsplit(fileread(file), "\n");
-  names = {}; families = {}; D = []; K = [];
+  names = {}; families = {}; D = []; K = []; builds = {};
   for i = 1:numel(lines)
     f = strsplit(strtrim(lines{i}));
     if isempty(lines{i}) || lines{i}(1) == '#' || numel(f) < 6, continue; end
     names{end + 1} = f{1}; families{end + 1} = f{2};
-    D(end + 1) = str2double(f{3}); K(end + 1) = str2double(f{4});
+    D(end + 1) = str2double(f{3}); K(end + 1) = str2double(f{4}); builds{end + 1} = f{6};
   end
   assert(numel(names) == 39, 'the table lists %d modules', numel(names));
 end

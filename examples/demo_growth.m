@@ -1,0 +1,80 @@
+function file = demo_growth(out)
+% DEMO_GROWTH  Stochastic growth model by value-function iteration.
+%   A planner with CRRA utility chooses next capital k' given capital k and
+%   productivity z (log z an AR(1) process, as a 7-state Tauchen chain):
+%     V(z, k) = max over k' of u(z k^alpha + (1 - delta) k - k') + beta E[V(z', k') | z].
+%   V lives on a (log z, k) grid; the expected value E[V(z', k') | z] at the
+%   801 candidate values of k' comes from one gridlin211 call per z (grid
+%   vectors log z and k, the scalar coordinate log z, the query vector k').
+%   Writes the policy k'(k) to out/growth_policy.png; returns that file name.
+  alpha = 0.36; beta = 0.95; delta = 0.1; gamma = 2;     % technology, preferences
+  rho = 0.9; sigma = 0.02;                               % log productivity
+  [logz, P] = tauchen(7, rho, sigma, 3);
+  z = exp(logz);
+  kss = ((1 / beta - 1 + delta) / alpha)^(1 / (alpha - 1));  % deterministic steady state
+  k = linspace(0.6 * kss, 1.4 * kss, 41);                   % value-function grid
+  choices = linspace(k(1), k(end), 801)';                   % candidate k'
+  u = @(c) c.^(1 - gamma) / (1 - gamma);
+  nz = numel(z); nk = numel(k);
+
+  % Consumption of every (k, k') pair, per z; infeasible choices never win.
+  reward = zeros(nk, numel(choices), nz);
+  for i = 1:nz
+    c = z(i) * k' .^ alpha + (1 - delta) * k' - choices';
+    r = -Inf(size(c));
+    r(c > 0) = u(c(c > 0));
+    reward(:, :, i) = r;
+  end
+
+  fprintf('Stochastic growth model by value-function iteration (gridlin211 in the inner loop)\n');
+  fprintf('  grid: %d productivity x %d capital nodes, %d candidate values of next capital\n', ...
+          nz, nk, numel(choices));
+  fprintf('  %9s  %16s\n', 'iteration', 'max |V_new - V|');
+  V = zeros(nz, nk);
+  best = zeros(nz, nk);
+  calls = 0; in_gridlin = 0;
+  started = tic;
+  for iteration = 1:2000
+    EV = P * V;                                % E[V(z', k) | z], on the grid
+    Vnew = zeros(nz, nk);
+    for i = 1:nz
+      t = tic;
+      ev = gridlin211(logz, k, logz(i), choices, EV);
+      in_gridlin = in_gridlin + toc(t);
+      calls = calls + 1;
+      [Vnew(i, :), best(i, :)] = max(reward(:, :, i) + beta * ev', [], 2);
+    end
+    change = max(abs(Vnew(:) - V(:)));
+    V = Vnew;
+    if iteration == 1 || mod(iteration, 100) == 0 || change < 1e-8
+      fprintf('  %9d  %16.3e\n', iteration, change);
+    end
+    if change < 1e-8, break; end
+  end
+  elapsed = toc(started);
+  policy = choices(best);                      % k'(z, k) on the grid, nz x nk
+  fprintf('  converged in %.2f s: %d gridlin211 calls (%.3f s) at %d points each\n', ...
+          elapsed, calls, in_gridlin, numel(choices));
+
+  % Simulate the economy; k' off the grid is interpolated with gridlin211 too.
+  rand('state', 7);
+  T = 20000; s = 4; kt = kss; path = zeros(T, 1);
+  cumulative = cumsum(P, 2);
+  for t = 1:T
+    kt = gridlin211(logz, k, logz(s), kt, policy);
+    path(t) = kt;
+    s = find(rand() <= cumulative(s, :), 1);
+  end
+  fprintf('  mean capital over %d simulated periods: %.4f (deterministic steady state %.4f)\n', ...
+          T, mean(path(1001:end)), kss);
+
+  h = figure();
+  plot(k, policy(1, :), 'b-', k, policy(4, :), 'k-', k, policy(nz, :), 'r-', k, k, 'k:', ...
+       'linewidth', 1.5);
+  legend(sprintf('z = %.3f', z(1)), sprintf('z = %.3f', z(4)), sprintf('z = %.3f', z(nz)), ...
+         'k'' = k', 'location', 'northwest');
+  xlabel('capital k'); ylabel('next capital k''');
+  title('Growth model: policy k''(z, k) from value-function iteration');
+  grid on;
+  file = save_png(h, out, 'growth_policy');
+end
