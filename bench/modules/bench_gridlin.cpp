@@ -1,0 +1,125 @@
+// Whole calls of the gridlin modules (copying and direct form) through
+// testhost and the kernel itself (K = 1, every D and M), each beside the
+// literal reference on the same data, and the cost per point at 20 and at
+// 2,000 nodes per dimension (D = 2).
+//   module/NAME/nodes:N                      one call of module NAME
+//   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
+//   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
+// Counters: points (query points per call) and same_bits (1 when the module's
+// or kernel's outputs equal the reference's bit for bit).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "bench/modules/gridlin_workload.h"
+#include "bench/modules/module_calls.h"
+
+namespace module_bench {
+namespace {
+
+void add_inputs(const GridWorkload& w, Inputs& in) {
+  for (const auto& grid : w.grids) in.add(testhost::row(grid));
+  for (double s : w.scalars) in.add(testhost::scalar(s));
+  for (const auto& query : w.queries) in.add(testhost::column(query));
+  for (const auto& values : w.values) in.add(testhost::make_double(w.n, values));
+}
+
+void module_call(benchmark::State& state, std::string name, int D, int K, int M, int32_t nodes) {
+  std::unique_ptr<testhost::Module> module;
+  try {
+    module = std::make_unique<testhost::Module>(module_path(name));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const GridWorkload w(D, K, M, nodes);
+  Inputs in;
+  add_inputs(w, in);
+  std::string error;
+  std::vector<std::vector<double>> outputs;
+  if (!call(*module, K, in, error, &outputs)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto literal = w.results();
+  run_literal(w, literal);
+  state.counters["same_bits"] = same_bits(outputs, literal);
+  for (auto _ : state)
+    if (!call(*module, K, in, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  state.counters["points"] = static_cast<double>(w.points);
+}
+
+void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
+  const GridWorkload w(D, K, M, nodes);
+  auto results = w.results();
+  for (auto _ : state) {
+    run_literal(w, results);
+    benchmark::DoNotOptimize(results[0].data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(w.points);
+}
+
+void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
+  const GridWorkload w(D, K, M, nodes);
+  auto results = w.results(), literal = w.results();
+  run_kernel(w, results);
+  run_literal(w, literal);
+  state.counters["same_bits"] = same_bits(results, literal);
+  for (auto _ : state) {
+    run_kernel(w, results);
+    benchmark::DoNotOptimize(results[0].data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(w.points);
+}
+
+std::string config(int D, int K, int M, int32_t nodes) {
+  return "D:" + std::to_string(D) + "/K:" + std::to_string(K) + "/M:" + std::to_string(M) +
+         "/nodes:" + std::to_string(nodes);
+}
+
+}  // namespace
+
+void register_gridlin_benchmarks() {
+  constexpr int32_t few = 20, many = 2000;
+  auto add = [](const std::string& name, auto function, auto... args) {
+    benchmark::RegisterBenchmark(name.c_str(), function, args...)->Unit(benchmark::kMillisecond);
+  };
+  // The kernel alone, K = 1, as the starting point was measured.
+  std::set<std::tuple<int, int, int>> configs;
+  for (int D = 2; D <= 5; ++D)
+    for (int M = 1; M <= 2; ++M) {
+      configs.insert({D, 1, M});
+      add("kernel/gridlin/" + config(D, 1, M, few), kernel_run, D, 1, M, few);
+    }
+  for (const char* family : {"gridlin", "gridlind"})
+    for (const ModuleConfig* c : modules_of(family)) {
+      const int M = c->q - '0';
+      configs.insert({c->d, c->k, M});
+      add("module/" + std::string(c->name) + "/nodes:20", module_call, std::string(c->name),
+          c->d, c->k, M, few);
+    }
+  for (const auto& [D, K, M] : configs)
+    add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few);
+
+  // Cost per point against the number of nodes: D = 2, K = 1.
+  for (int M : {1, 2}) {
+    add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many);
+    add("literal/gridlin/" + config(2, 1, M, many), literal_run, 2, 1, M, many);
+  }
+  for (const char* family : {"gridlin", "gridlind"})
+    for (const ModuleConfig* c : modules_of(family))
+      if (c->d == 2 && c->k == 1)
+        add("module/" + std::string(c->name) + "/nodes:2000", module_call, std::string(c->name),
+            2, 1, c->q - '0', many);
+}
+
+}  // namespace module_bench

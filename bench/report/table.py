@@ -1,0 +1,392 @@
+#!/usr/bin/python3
+"""Prints the benchmark table of `make bench` (Markdown) and writes it to
+OUT_DIR/table.md.
+
+Usage: table.py OUT_DIR
+
+Reads, from OUT_DIR, the Google Benchmark JSON files of bench_modules
+(modules.json) and bench_chebyshev_kernels (chebyshev_kernels.json), the
+peers' octave_peers.json and python_peers.json, and lists any other *.json
+of Google Benchmark (bench_gridlin_kernels, bench_pow) at the end. Module
+configurations come from config/modules.table. Every time is the smallest
+CPU time of the repetitions; missing figures print as a dash.
+"""
+import glob
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLE = os.path.join(HERE, "..", "..", "config", "modules.table")
+OURS = ("modules.json", "chebyshev_kernels.json", "octave_peers.json", "python_peers.json")
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+STANDARD = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
+            "repetitions", "repetition_index", "threads", "iterations", "real_time",
+            "cpu_time", "time_unit", "aggregate_name", "aggregate_unit"}
+
+
+def read_json(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+class Runs:
+    """Google Benchmark results by name: ns per iteration (smallest CPU time
+    of the repetitions), counters, errors."""
+
+    def __init__(self, data):
+        self.context = data.get("context", {}) if data else {}
+        self.best, self.counters, self.errors = {}, {}, {}
+        for b in (data or {}).get("benchmarks", []):
+            if b.get("run_type") != "iteration":
+                continue
+            name = b["run_name"]
+            if b.get("error_occurred"):
+                self.errors[name] = b.get("error_message", "error")
+                continue
+            ns = b["cpu_time"] * TO_NS[b.get("time_unit", "ns")]
+            if name not in self.best or ns < self.best[name]:
+                self.best[name] = ns
+            self.counters[name] = b
+
+    def ns(self, name):
+        """ns per iteration (one call)."""
+        return self.best.get(name)
+
+    def per_point(self, name):
+        ns, b = self.best.get(name), self.counters.get(name)
+        if ns is None or not b or not b.get("points"):
+            return None
+        return ns / b["points"]
+
+    def same_bits(self, name):
+        b = self.counters.get(name)
+        if not b or "same_bits" not in b:
+            return None
+        return b["same_bits"] == 1
+
+    def names(self):
+        return list(self.best) + list(self.errors)
+
+
+def modules_table():
+    rows = []
+    with open(TABLE) as f:
+        for line in f:
+            if re.match(r"^[a-z]", line):
+                name, family, d, k, q, builds = line.split()[:6]
+                rows.append({"name": name, "family": family, "D": int(d), "K": int(k), "Q": q})
+    return rows
+
+
+def num(x):
+    if x is None:
+        return "–"
+    if x >= 100:
+        return f"{x:,.0f}"
+    if x >= 10:
+        return f"{x:.1f}"
+    return f"{x:.2f}"
+
+
+def duration(ns):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= scale:
+            return f"{num(ns / scale)} {unit}"
+    return f"{num(ns)} ns"
+
+
+def ratio(a, b):
+    """a / b, printed as a factor."""
+    if a is None or b is None or b == 0:
+        return "–"
+    return f"{a / b:.1f}x"
+
+
+def factor(a, b):
+    return None if a is None or b is None or b == 0 else a / b
+
+
+def bits(flag):
+    return "–" if flag is None else ("yes" if flag else "NO")
+
+
+def verdict(value, goal, at_most=False):
+    if value is None:
+        return "–"
+    return "met" if (value <= goal if at_most else value >= goal) else "**not met**"
+
+
+def markdown(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+def main():
+    out_dir = sys.argv[1]
+    mods = Runs(read_json(os.path.join(out_dir, "modules.json")))
+    cheb = Runs(read_json(os.path.join(out_dir, "chebyshev_kernels.json")))
+    octave = read_json(os.path.join(out_dir, "octave_peers.json")) or {}
+    python = read_json(os.path.join(out_dir, "python_peers.json")) or {}
+    table = modules_table()
+    by_name = {m["name"]: m for m in table}
+    octave_rows = {r["module"]: r for r in octave.get("records", [])}
+    rgi = {(r["D"], r["M"]): r["ns"] for r in python.get("regular_grid", [])}
+    chebval = {(r["D"], r["n"]): r for r in python.get("chebval", [])}
+
+    def grid_cfg(d, k, m, nodes=20):
+        return f"D:{d}/K:{k}/M:{m}/nodes:{nodes}"
+
+    def literal_grid(d, k, m, nodes=20):
+        return mods.per_point("literal/gridlin/" + grid_cfg(d, k, m, nodes))
+
+    def kernel_grid(d, m, nodes=20):
+        return mods.per_point("kernel/gridlin/" + grid_cfg(d, 1, m, nodes))
+
+    def module_pp(name, tag):
+        return mods.per_point(f"module/{name}/{tag}")
+
+    out = []
+    say = out.append
+    ctx = mods.context or cheb.context
+    say("# Benchmarks (make bench)")
+    say("")
+    say(f"Measured {ctx.get('date', '?')} on {ctx.get('num_cpus', '?')} CPUs at "
+        f"{ctx.get('mhz_per_cpu', '?')} MHz (load average "
+        f"{', '.join(f'{x:.1f}' for x in ctx.get('load_avg', [])) or '?'}); one thread. "
+        "The product's build (Release, -O2, -ffp-contract=off). Every figure is CPU time, the smallest of "
+        "the repetitions; ours and its baseline are measured in the same process on the same "
+        "data, so each ratio is one run's. \"Literal\" is the stated order of operations "
+        "written plainly in C++ (tests/reference, or the variants in bench/chebyshev); "
+        "\"same bits\" says whether our results equal the literal's bit for bit on that data. "
+        f"Peers: Octave {octave.get('octave_version', '?')} interpn in the same process as "
+        f"our Octave modules; numpy {python.get('numpy', '?')} and scipy "
+        f"{python.get('scipy', '?')} (Debian's /usr/bin/python3).")
+    say("")
+
+    # ---- targets --------------------------------------------------------------
+    targets = []
+
+    def target(goal_text, case, ours, base, value, goal, at_most=False, unit="ns/point"):
+        targets.append([goal_text, case, f"{num(ours)} {unit}" if ours is not None else "–",
+                        f"{num(base)} {unit}" if base is not None else "–",
+                        "–" if value is None else f"{value:.2f}x" if at_most else f"{value:.1f}x",
+                        verdict(value, goal, at_most)])
+
+    for d, goal in ((2, 10), (5, 20)):
+        for m in (1, 2):
+            lit, ker = literal_grid(d, 1, m), kernel_grid(d, m)
+            target(f"gridlin ≥ {goal}x literal", f"kernel D={d} M={m} K=1", ker, lit,
+                   factor(lit, ker), goal)
+        for mod in table:
+            if mod["family"] == "gridlind" and mod["D"] == d:
+                m = int(mod["Q"])
+                ours, lit = module_pp(mod["name"], "nodes:20"), literal_grid(d, mod["K"], m)
+                target(f"gridlin ≥ {goal}x literal", f"{mod['name']} (K={mod['K']} M={m})",
+                       ours, lit, factor(lit, ours), goal)
+    for form, family in (("direct", "gridlind"), ("copying", "gridlin")):
+        found = []
+        for mod in table:
+            r = octave_rows.get(mod["name"])
+            if mod["family"] == family and r:
+                found.append((factor(r["interpn_ns"], r["ours_ns"]), mod["name"], r))
+        if found:
+            worst = min(found, key=lambda f: f[0])
+            good = sum(1 for f in found if f[0] >= 10)
+            target("≥ 10x faster than Octave interpn",
+                   f"{form} form: {good} of {len(found)} modules; slowest {worst[1]}",
+                   worst[2]["ours_ns"], worst[2]["interpn_ns"], worst[0], 10)
+        else:
+            target("≥ 10x faster than Octave interpn", f"{form} form", None, None, None, 10)
+    for d in (2, 3):
+        for n in (8, 16):
+            ker = cheb.per_point(f"series/kernel/D:{d}/n:{n}")
+            lit = cheb.per_point(f"series/literal_libm/D:{d}/n:{n}")
+            target("orthoeval ≥ 20x literal", f"kernel D={d} n={n}", ker, lit, factor(lit, ker), 20)
+    for d in (2, 3):
+        for n in (8, 16):
+            name = f"orthoeval{d}11_T"
+            ours = module_pp(name, f"n:{n}")
+            npy = chebval.get((d, n), {}).get("ns")
+            target(f"orthoeval ≥ 3x faster than chebval{d}d", f"{name} n={n}", ours, npy,
+                   factor(npy, ours), 3)
+    for m in (16, 24):
+        ker, lit = cheb.ns(f"projection/kernel/m:{m}"), cheb.ns(f"projection/literal/m:{m}")
+        target("orthocoef ≥ 4x literal", f"kernel D=3 m=n={m}", ker and ker / 1e6,
+               lit and lit / 1e6, factor(lit, ker), 4, unit="ms")
+    for case, few, many in (
+            ("kernel M=1", kernel_grid(2, 1), kernel_grid(2, 1, 2000)),
+            ("kernel M=2", kernel_grid(2, 2), kernel_grid(2, 2, 2000)),
+            ("gridlin211d", module_pp("gridlin211d", "nodes:20"), module_pp("gridlin211d", "nodes:2000"))):
+        target("2,000 nodes ≤ 1.5x 20 nodes (D=2)", case, many, few, factor(many, few), 1.5,
+               at_most=True)
+
+    say("## Targets")
+    say("")
+    say("Ours against its baseline: for the literal targets, the baseline is the literal; "
+        "for the peers, the peer; for the node count, 20 nodes (and the ratio is 2,000 / 20).")
+    say("")
+    say(markdown(["Target", "Case", "Ours", "Baseline", "Ratio", "Met"], targets))
+    met = sum(1 for t in targets if t[-1] == "met")
+    say("")
+    say(f"{met} of {len(targets)} target rows met.")
+    say("")
+
+    # ---- gridlin kernel -----------------------------------------------------------
+    say("## gridlin kernel, K = 1, 20 nodes per dimension, 10^6 points (ns per point)")
+    say("")
+    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. "
+        "RegularGridInterpolator (linear, extrapolating) gets the same points as a list.")
+    say("")
+    rows = []
+    for d in range(2, 6):
+        for m in (1, 2):
+            ker, lit, peer = kernel_grid(d, m), literal_grid(d, 1, m), rgi.get((d, m))
+            rows.append([d, m, num(ker), num(lit), ratio(lit, ker),
+                         bits(mods.same_bits("kernel/gridlin/" + grid_cfg(d, 1, m))),
+                         num(peer), ratio(peer, ker), ratio(peer, lit)])
+    say(markdown(["D", "M", "kernel", "literal", "literal / kernel", "same bits",
+                  "RegularGridInterpolator", "RGI / kernel", "RGI / literal"], rows))
+    say("")
+
+    # ---- gridlin modules ----------------------------------------------------------
+    say("## gridlin modules through testhost, 20 nodes, 10^6 points (ns per point, all K arrays)")
+    say("")
+    say("A whole call: reading the inputs, copies (copying form), creating the outputs, the "
+        "kernel. Octave: the same module built for Octave, against interpn (linear) called "
+        "once per node array on the same points in the same process.")
+    say("")
+    rows = []
+    for family in ("gridlind", "gridlin"):
+        for mod in table:
+            if mod["family"] != family:
+                continue
+            d, k, m = mod["D"], mod["K"], int(mod["Q"])
+            ours, lit = module_pp(mod["name"], "nodes:20"), literal_grid(d, k, m)
+            r = octave_rows.get(mod["name"], {})
+            same = r.get("same_bits")
+            rows.append([mod["name"], f"{d} {k} {m}", num(ours), num(lit), ratio(lit, ours),
+                         bits(mods.same_bits(f"module/{mod['name']}/nodes:20")),
+                         num(r.get("ours_ns")), num(r.get("interpn_ns")),
+                         ratio(r.get("interpn_ns"), r.get("ours_ns")),
+                         "–" if same is None else ("all" if same == 1 else f"{100 * same:.1f}%")])
+    say(markdown(["module", "D K M", "testhost", "literal", "literal / ours", "same bits",
+                  "Octave: ours", "interpn", "interpn / ours", "equal to interpn"], rows))
+    say("")
+
+    # ---- node count -----------------------------------------------------------------
+    say("## Cost per point against the number of nodes, D = 2, K = 1 (ns per point)")
+    say("")
+    rows = []
+    for case, a, b in (("kernel M=1", kernel_grid(2, 1), kernel_grid(2, 1, 2000)),
+                       ("kernel M=2", kernel_grid(2, 2), kernel_grid(2, 2, 2000)),
+                       ("literal M=1", literal_grid(2, 1, 1), literal_grid(2, 1, 1, 2000)),
+                       ("literal M=2", literal_grid(2, 1, 2), literal_grid(2, 1, 2, 2000)),
+                       ("gridlin211d (direct)", module_pp("gridlin211d", "nodes:20"),
+                        module_pp("gridlin211d", "nodes:2000")),
+                       ("gridlin211 (copying: copies the 4 x 10^6-value node array per call)",
+                        module_pp("gridlin211", "nodes:20"), module_pp("gridlin211", "nodes:2000"))):
+        rows.append([case, num(a), num(b), ratio(b, a)])
+    say(markdown(["", "20 nodes", "2,000 nodes", "2,000 / 20"], rows))
+    say("")
+
+    # ---- orthoeval ----------------------------------------------------------------------
+    say("## orthoeval: series evaluation (ns per point)")
+    say("")
+    say("Grid form with one query vector unless stated; 50,000 points (fewer where the "
+        "literal needs many terms per point); tables n x n. The literal forms the scalar "
+        "coordinates' basis vectors once per call (the baseline as usually written) and "
+        "calls pow for every term: \"libm\" with the C library's pow, \"numeric\" with "
+        "numeric::pow, whose results are ours bit for bit. numpy's chebval2d/chebval3d "
+        "get the same point list, already on [-1, 1].")
+    say("")
+    rows = []
+    for d in (2, 3):
+        for n in (8, 16):
+            tag = f"D:{d}/n:{n}"
+            ker = cheb.per_point(f"series/kernel/{tag}")
+            libm = cheb.per_point(f"series/literal_libm/{tag}")
+            lit = cheb.per_point(f"series/literal/{tag}")
+            npy = chebval.get((d, n), {}).get("ns")
+            rows.append([f"kernel D={d} K=1", n, num(ker), num(libm), ratio(libm, ker), num(lit),
+                         ratio(lit, ker), bits(cheb.same_bits(f"series/kernel/{tag}")),
+                         num(npy), ratio(npy, ker)])
+    for mod in table:
+        if mod["family"] != "orthoeval":
+            continue
+        for n in (8, 16):
+            ours = module_pp(mod["name"], f"n:{n}")
+            if ours is None and f"module/{mod['name']}/n:{n}" not in mods.names():
+                continue
+            cfg = f"orthoeval/D:{mod['D']}/K:{mod['K']}/Q:{mod['Q']}/n:{n}"
+            libm, lit = mods.per_point("literal_libm/" + cfg), mods.per_point("literal/" + cfg)
+            npy = chebval.get((mod["D"], n), {}).get("ns") if mod["K"] == 1 and mod["Q"] == "1" else None
+            rows.append([mod["name"], n, num(ours), num(libm), ratio(libm, ours), num(lit),
+                         ratio(lit, ours), bits(mods.same_bits(f"module/{mod['name']}/n:{n}")),
+                         num(npy), ratio(npy, ours)])
+    say(markdown(["case", "n", "ours", "literal (libm)", "ratio", "literal (numeric)", "ratio",
+                  "same bits", "numpy chebval", "numpy / ours"], rows))
+    say("")
+
+    # ---- orthocoef -------------------------------------------------------------------------
+    say("## orthocoef: projection, D = 3, m = n nodes and coefficients per dimension (ms per call)")
+    say("")
+    say("The literal tabulates the basis values once per call and runs the stated sums in "
+        "hand-nested loops (weights i_3 .. i_1, node tuples p_3 .. p_1).")
+    say("")
+    rows = []
+    for m in (16, 24):
+        ker, lit = cheb.ns(f"projection/kernel/m:{m}"), cheb.ns(f"projection/literal/m:{m}")
+        rows.append(["kernel K=1", m, num(ker and ker / 1e6), num(lit and lit / 1e6),
+                     ratio(lit, ker), bits(cheb.same_bits(f"projection/kernel/m:{m}"))])
+    for mod in table:
+        if mod["family"] != "orthocoef" or mod["D"] != 3:
+            continue
+        for m in (16, 24):
+            ours = mods.ns(f"module/{mod['name']}/m:{m}")
+            lit = mods.ns(f"literal/orthocoef/D:3/K:{mod['K']}/m:{m}")
+            rows.append([mod["name"], m, num(ours and ours / 1e6), num(lit and lit / 1e6),
+                         ratio(lit, ours), bits(mods.same_bits(f"module/{mod['name']}/m:{m}"))])
+    say(markdown(["case", "m = n", "ours", "literal", "literal / ours", "same bits"], rows))
+    say("")
+
+    # ---- errors and other benchmarks ----------------------------------------------------
+    errors = [(n, e) for runs in (mods, cheb) for n, e in runs.errors.items()]
+    if errors:
+        say("## Benchmarks that did not run")
+        say("")
+        say(markdown(["benchmark", "error"], errors))
+        say("")
+    for path in sorted(glob.glob(os.path.join(out_dir, "*.json"))):
+        if os.path.basename(path) in OURS:
+            continue
+        runs = Runs(read_json(path))
+        if not runs.names():
+            continue
+        say(f"## Other benchmarks: {os.path.basename(path)[:-5]} (CPU time per iteration)")
+        say("")
+        rows = []
+        for n in runs.names():
+            if n in runs.errors:
+                rows.append([n, "error: " + runs.errors[n], ""])
+                continue
+            extra = {k: v for k, v in runs.counters[n].items() if k not in STANDARD}
+            rows.append([n, duration(runs.ns(n)),
+                         ", ".join(f"{k}={v:.3g}" for k, v in extra.items()
+                                   if isinstance(v, (int, float)))])
+        say(markdown(["benchmark", "time", "counters"], rows))
+        say("")
+
+    text = "\n".join(out)
+    print(text)
+    with open(os.path.join(out_dir, "table.md"), "w") as f:
+        f.write(text + "\n")
+
+
+if __name__ == "__main__":
+    main()
