@@ -6,7 +6,8 @@ function file = demo_growth(out)
 %   V lives on a (log z, k) grid; the expected value E[V(z', k') | z] at the
 %   801 candidate values of k' comes from one gridlin211 call per z (grid
 %   vectors log z and k, the scalar coordinate log z, the query vector k').
-%   Writes the policy k'(k) to out/growth_policy.png; returns that file name.
+%   Writes the policy, as net investment k'(z, k) - k, to out/growth_policy.png;
+%   returns that file name.
   alpha = 0.36; beta = 0.95; delta = 0.1; gamma = 2;     % technology, preferences
   rho = 0.9; sigma = 0.02;                               % log productivity
   [logz, P] = tauchen(7, rho, sigma, 3);
@@ -69,12 +70,18 @@ function file = demo_growth(out)
           T, mean(path(1001:end)), kss);
 
   h = figure();
-  plot(k, policy(1, :), 'b-', k, policy(4, :), 'k-', k, policy(nz, :), 'r-', k, k, 'k:', ...
-       'linewidth', 1.5);
+  invest = policy - repmat(k, nz, 1);          % net investment k' - k
+  plot(k, invest(1, :), 'b-', 'linewidth', 2);
+  hold on;
+  plot(k, invest(4, :), 'k-', 'linewidth', 2);
+  plot(k, invest(nz, :), 'r-', 'linewidth', 2);
+  plot(k([1 end]), [0 0], 'k:');
+  ylim([-0.7 0.4]);                            % room for the legend below the lines
+  plot([kss kss], [-0.7 0.4], 'k--');
   legend(sprintf('z = %.3f', z(1)), sprintf('z = %.3f', z(4)), sprintf('z = %.3f', z(nz)), ...
-         'k'' = k', 'location', 'northwest');
-  xlabel('capital k'); ylabel('next capital k''');
-  title('Growth model: policy k''(z, k) from value-function iteration');
+         'k'' = k', 'deterministic steady state', 'location', 'southwest');
+  xlabel('capital k'); ylabel('net investment k''(z, k) - k');
+  title('Growth model: policy from value-function iteration (gridlin211)');
   grid on;
   file = save_png(h, out, 'growth_policy');
 end

@@ -22,16 +22,20 @@ install: native
 octave-package: native
 	cmake --build $(NATIVE) --target octave_package
 
+# Everything pkg writes, the package lists included, stays in the temporary
+# folder (as root, pkg would otherwise install globally).
 test-octave-package: octave-package
 	@tmp=$$(mktemp -d) && trap 'rm -rf "$$tmp"' EXIT && cd "$$tmp" && \
 	$(OCTAVE) --eval "pkg('prefix', '$$tmp/pkgs', '$$tmp/pkgs'); \
-	  pkg('local_list', '$$tmp/list'); \
-	  pkg('install', '$(CURDIR)/$(PACKAGE)'); pkg('load', 'gridmex'); \
+	  pkg('local_list', '$$tmp/list'); pkg('global_list', '$$tmp/global_list'); \
+	  pkg('install', '-local', '$(CURDIR)/$(PACKAGE)'); pkg('load', 'gridmex'); \
 	  run('$(CURDIR)/packaging/check_installed.m')"
 
+# The module folder as an absolute path: run() works in the folder of the
+# script, where a relative entry of the path no longer exists.
 test-demo: native
 	rm -f $(DEMO_FIGURES:%=build/demo/%.png)
-	$(OCTAVE) --eval "addpath('build/octave'); run('examples/demo.m')"
+	$(OCTAVE) --eval "addpath('$(CURDIR)/build/octave'); run('examples/demo.m')"
 	@for f in $(DEMO_FIGURES:%=build/demo/%.png); do \
 	  test -s $$f || { echo "the demo did not write $$f"; exit 1; }; \
 	done; echo "demo: $(words $(DEMO_FIGURES)) figures written"

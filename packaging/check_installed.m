@@ -3,7 +3,9 @@
 % Prints one line per check and a count; any failure is an error.
 checks = 0;
 function_dir = fileparts(which('gridlin332'));
-assert(exist('gridlin332') == 3, 'gridlin332 is not the installed module');
+installed = pkg('list');
+assert(exist('gridlin332') == 3 && any(cellfun(@(p) strcmp(p.dir, function_dir), installed)), ...
+       'gridlin332 is not the module of the installed package');
 
 % gridlin: the worked example, both forms.
 V = [1 4; 2 5; 3 6];
