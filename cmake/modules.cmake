@@ -89,7 +89,15 @@ bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) {
     OUTPUT_NAME ${name} PREFIX "" SUFFIX ${suffix}
     LIBRARY_OUTPUT_DIRECTORY ${dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  if(binding STREQUAL "octave")
+  if(WIN32)
+    # The host's libraries through our own import libraries; libgcc and
+    # libstdc++ linked in, so that a module imports only the host's libraries
+    # and Windows' own. MEXFUNCTION is the one symbol marked for export.
+    add_dependencies(${t} gridmex_import_libs)
+    target_link_libraries(${t} PRIVATE ${GRIDMEX_IMPORT_LIBS})
+    target_link_options(${t} PRIVATE -static-libgcc -static-libstdc++
+      -Wl,--no-undefined -Wl,--exclude-all-symbols)
+  elseif(binding STREQUAL "octave")
     target_link_directories(${t} PRIVATE ${GRIDMEX_OCTAVE_LIBDIR})
     target_link_libraries(${t} PRIVATE octinterp octave)
     target_link_options(${t} PRIVATE -Wl,-Bsymbolic
@@ -103,11 +111,32 @@ bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) {
 endfunction()
 
 gridmex_read_table()
+if(WIN32)
+  # Windows: build/win32/NAME.mexw32 or build/win64/NAME.mexw64, for the
+  # modules whose builds column lists this platform.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(GRIDMEX_WINDOWS_BITS 64)
+  else()
+    set(GRIDMEX_WINDOWS_BITS 32)
+  endif()
+  set(GRIDMEX_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/build/win${GRIDMEX_WINDOWS_BITS} CACHE PATH
+      "Where the Windows modules go")
+  include(${PROJECT_SOURCE_DIR}/mexapi/windows/import_libs.cmake)
+endif()
 set(GRIDMEX_BUILT_MODULES)
 foreach(name ${GRIDMEX_MODULES_ALL})
   gridmex_entry(${name} header call)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
     continue()  # that family's entry is not written yet
+  endif()
+  if(WIN32)
+    string(REPLACE "," ";" builds "${GRIDMEX_${name}_BUILDS}")
+    if(NOT GRIDMEX_WINDOWS_BITS IN_LIST builds)
+      continue()  # not shipped for this platform
+    endif()
+    list(APPEND GRIDMEX_BUILT_MODULES ${name})
+    gridmex_add_module(${name} matlab ${GRIDMEX_WINDOWS_DIR} .mexw${GRIDMEX_WINDOWS_BITS})
+    continue()
   endif()
   list(APPEND GRIDMEX_BUILT_MODULES ${name})
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -1,0 +1,73 @@
+#!/bin/sh
+# Prints the parity table, deliverable x build, "equal/total" cases of the
+# case corpus, from the replays' result files in RESULTS_DIR:
+#   parity_table.sh RESULTS_DIR
+# Every build must have replayed, after the corpus was last written, every case
+# of each deliverable it builds (Linux: all of them; Windows: those whose
+# builds column in config/modules.table lists it), all equal. The Octave
+# column is optional: it is shown as "n/a" where Octave is not installed.
+# Run from the top of the repository.
+dir=$1
+builds="linux64-octave linux64-testhost linux32-testhost win32 win64"
+status=0
+for b in $builds; do
+  f=$dir/$b.txt
+  if [ ! -f "$f" ] || [ "$f" -ot "$dir/corpus.bin" ]; then
+    if [ "$b" = linux64-octave ]; then
+      echo "note: no Octave replay (is octave installed?)"
+    else
+      echo "FAIL no replay results of $b newer than the corpus in $dir"
+      status=1
+    fi
+  fi
+done
+
+awk -v dir="$dir" -v builds="$builds" '
+  BEGIN {
+    nb = split(builds, b, " ")
+    for (i = 1; i <= nb; i++) {
+      f = dir "/" b[i] ".txt"
+      have[i] = 0
+      while ((getline line < f) > 0) {
+        split(line, w, " ")
+        equal[i, w[1]] = w[2]
+        total[i, w[1]] = w[3]
+        have[i] = 1
+      }
+    }
+    printf "%-16s", "deliverable"
+    for (i = 1; i <= nb; i++) printf " %17s", b[i]
+    printf "\n"
+  }
+  /^[a-z]/ {
+    name = $1
+    shipped32 = ("," $6 ",") ~ /,32,/
+    shipped64 = ("," $6 ",") ~ /,64,/
+    printf "%-16s", name
+    reference = ""
+    for (i = 1; i <= nb; i++) {
+      expected = b[i] == "win32" ? shipped32 : b[i] == "win64" ? shipped64 : 1
+      if (!have[i]) { cell = "n/a" }
+      else if (!((i, name) in total)) {
+        cell = expected ? "MISSING" : "-"
+        if (expected) bad = 1
+      } else {
+        cell = equal[i, name] "/" total[i, name]
+        if (!expected || equal[i, name] != total[i, name] || total[i, name] == 0) bad = 1
+        if (reference == "") reference = total[i, name]
+        else if (total[i, name] != reference) bad = 1
+        cases[i] += total[i, name]
+        same[i] += equal[i, name]
+      }
+      printf " %17s", cell
+    }
+    printf "\n"
+  }
+  END {
+    printf "%-16s", "all"
+    for (i = 1; i <= nb; i++) printf " %17s", have[i] ? same[i] "/" cases[i] : "n/a"
+    printf "\n"
+    exit bad
+  }' config/modules.table || { echo "FAIL: the builds do not all give the same bits"; status=1; }
+[ $status = 0 ] && echo "parity: every build gives the same bits on every case of the corpus"
+exit $status
