@@ -9,6 +9,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "mexapi/call.h"
 #include "mexapi/inputs.h"
@@ -21,11 +22,18 @@ namespace orthocoef {
 // n = trunc(order) + 1, for orders whose truncation lies in -1 .. 2^31 - 2.
 inline bool coefficient_count(const mexapi::Call& call, mexapi::Refusal& refusal, int k,
                               double order, int32_t& n) {
-    if (!(order > -2.0 && order < 2147483647.0))  // NaN fails both
+    if (!(order > -2.0 && order < 2147483647.0)) {  // NaN fails both
+        // NaN is spelled out: C libraries print it differently.
+        char shown[32];
+        if (std::isnan(order))
+            std::snprintf(shown, sizeof shown, "NaN");
+        else
+            std::snprintf(shown, sizeof shown, "%g", order);
         return mexapi::refuse(call, refusal, "badOrder",
-                              "input %d (order) is %g; an order is a number from -1 up, "
+                              "input %d (order) is %s; an order is a number from -1 up, "
                               "below 2147483647.",
-                              k, order);
+                              k, shown);
+    }
     n = static_cast<int32_t>(std::trunc(order)) + 1;
     return true;
 }
