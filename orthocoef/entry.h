@@ -23,10 +23,12 @@ namespace orthocoef {
 inline bool coefficient_count(const mexapi::Call& call, mexapi::Refusal& refusal, int k,
                               double order, int32_t& n) {
     if (!(order > -2.0 && order < 2147483647.0)) {  // NaN fails both
-        // NaN is spelled out: C libraries print it differently.
+        // NaN and Inf are spelled out: C libraries print them differently.
         char shown[32];
         if (std::isnan(order))
             std::snprintf(shown, sizeof shown, "NaN");
+        else if (std::isinf(order))
+            std::snprintf(shown, sizeof shown, order > 0 ? "Inf" : "-Inf");
         else
             std::snprintf(shown, sizeof shown, "%g", order);
         return mexapi::refuse(call, refusal, "badOrder",
