@@ -1,0 +1,116 @@
+// numeric/pow.cpp - numeric::pow: special cases and the choice of method.
+//
+// Special cases, exactly as C99 Annex F:
+//   pow(x, +-0) = 1 for every x, NaN too; pow(+1, y) = 1 for every y, NaN too;
+//   otherwise a NaN operand gives NaN (x + y, which quiets it);
+//   pow(-1, +-inf) = 1; pow(x, -inf) = +inf for |x| < 1, +0 for |x| > 1;
+//   pow(x, +inf) = +0 for |x| < 1, +inf for |x| > 1;
+//   pow(+-0, y) = +-inf for odd integer y < 0, +inf for other y < 0,
+//                 +-0 for odd integer y > 0, +0 for other y > 0;
+//   pow(-inf, y) = -0 for odd integer y < 0, +0 for other y < 0,
+//                  -inf for odd integer y > 0, +inf for other y > 0;
+//   pow(+inf, y) = +0 for y < 0, +inf for y > 0;
+//   pow(x, y) = NaN for finite x < 0 and finite non-integer y.
+// Every double with |y| >= 2^53 is an even integer.
+//
+// Finite nonzero x, integer y: |x|^n correctly rounded (pow_integer), the
+// sign of x kept for odd n. |n| >= 2^63 cannot give a finite nonzero result
+// unless |x| == 1: otherwise |log2 |x|| >= 1.44 * 2^-53, which times 2^63
+// exceeds 1475, far beyond the exponent range.
+// Finite x > 0, non-integer y: 2^(y log2 x) with both steps in double-double
+// (log2_dd, exp2_dd), within 0.51 ulp (0.500013 ulp measured against 200-bit
+// references on 2.4 million cases). log2 x is accurate relative to itself
+// (near x = 1 no table term enters), so the error of y log2 x stays small
+// even for |y| near 2^52 with x near 1.
+#include "numeric/pow.h"
+
+#include "numeric/fp_bits.h"
+#include "numeric/pow_exp2.h"
+#include "numeric/pow_integer.h"
+#include "numeric/pow_log2.h"
+
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+#error "numeric::pow needs double arithmetic without extended precision (SSE2 on 32-bit x86)"
+#endif
+
+namespace numeric {
+
+namespace {
+
+using namespace detail;
+
+enum class Parity { kNotInteger, kOdd, kEven };
+
+// y finite, nonzero.
+Parity parity_of(std::uint64_t abs_bits) {
+  int exponent = int(abs_bits >> 52) - 1023;
+  if (exponent < 0) return Parity::kNotInteger;
+  if (exponent > 52) return Parity::kEven;
+  std::uint64_t one = std::uint64_t(1) << (52 - exponent);  // weight of 1 in the significand
+  if (abs_bits & (one - 1)) return Parity::kNotInteger;
+  std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
+  return (significand & one) ? Parity::kOdd : Parity::kEven;
+}
+
+// The integer value of y from its bits (|y| an integer below 2^63); a cast
+// would go through the x87 unit on 32-bit x86.
+std::int64_t integer_of(std::uint64_t abs_bits, bool negative) {
+  int exponent = int(abs_bits >> 52) - 1023;
+  std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
+  std::uint64_t magnitude = exponent <= 52 ? significand >> (52 - exponent) : significand << (exponent - 52);
+  return negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
+}
+
+double positive_non_integer_power(double a, double y) {
+  int e;
+  double m = split_exponent(a, &e);
+  DD log2a = log2_dd(m, e);
+  return exp2_dd(dd_mul_double(log2a, y, split(y)));
+}
+
+}  // namespace
+
+double pow(double x, double y) {
+  const double inf = double_of(kExponentMask);
+  std::uint64_t xb = bits_of(x);
+  std::uint64_t yb = bits_of(y);
+  std::uint64_t ax = xb & ~kSignBit;
+  std::uint64_t ay = yb & ~kSignBit;
+  if (ay == 0) return 1.0;
+  if (xb == bits_of(1.0)) return 1.0;
+  if (ax > kExponentMask || ay > kExponentMask) return x + y;
+  bool x_negative = (xb & kSignBit) != 0;
+  bool y_negative = (yb & kSignBit) != 0;
+  double abs_x = x_negative ? -x : x;
+  if (ay == kExponentMask) {
+    if (abs_x == 1.0) return 1.0;
+    return (abs_x > 1.0) != y_negative ? inf : 0.0;
+  }
+  Parity parity = parity_of(ay);
+  bool negate = x_negative && parity == Parity::kOdd;
+  if (ax == 0) {
+    double r = y_negative ? inf : 0.0;
+    return negate ? -r : r;
+  }
+  if (ax == kExponentMask) {
+    double r = y_negative ? 0.0 : inf;
+    return negate ? -r : r;
+  }
+  if (parity == Parity::kNotInteger) {
+    if (x_negative) return double_of(0x7ff8000000000000ull);
+    return positive_non_integer_power(x, y);
+  }
+  double r;
+  if (abs_x == 1.0) {
+    r = 1.0;
+  } else if (ay >= bits_of(0x1p63)) {
+    r = (abs_x > 1.0) != y_negative ? inf : 0.0;
+  } else {
+    int e;
+    double m = split_exponent(abs_x, &e);
+    r = pow_integer(m, e, integer_of(ay, y_negative));
+  }
+  return negate ? -r : r;
+}
+
+}  // namespace numeric

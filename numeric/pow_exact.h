@@ -1,0 +1,12 @@
+// numeric/pow_exact.h - the exact fallback of |x|^n (internal to numeric/).
+#pragma once
+
+#include <cstdint>
+
+namespace numeric::detail {
+
+// |x|^n correctly rounded, for |x| = m 2^e (m in [1, 2)), integer n != 0,
+// |n| < 2^63, by multi-word interval arithmetic (see pow_exact.cpp).
+double pow_integer_exact(double m, int e, std::int64_t n);
+
+}  // namespace numeric::detail
