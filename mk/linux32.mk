@@ -12,11 +12,13 @@ TEST_STEPS  += test-linux32
 .PHONY: linux32 test-linux32
 
 linux32: deps
-	cmake -S . -B $(LINUX32) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF \
+	cmake -S . -B $(LINUX32) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-i386.cmake
 	cmake --build $(LINUX32) -j$(JOBS)
 
 test-linux32: linux32 parity-corpus
+	@echo "== Linux i386 power function: the checks and the grid hash of every build"
+	$(LINUX32)/tests/numeric/numeric_pow_check
 	@echo "== Linux i386 testhost: $(LINUX32)/host"
 	$(LINUX32)/testhost/mexrun $(PARITY_DIR)/corpus.bin $(LINUX32)/host .mexglx \
 	  $(PARITY_DIR)/linux32-testhost.txt

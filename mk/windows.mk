@@ -19,12 +19,12 @@ TEST_STEPS  += test-windows test-parity
 .PHONY: win32 win64 test-windows test-parity parity-corpus
 
 win32: deps
-	cmake -S . -B $(WIN32_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF \
+	cmake -S . -B $(WIN32_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
 	cmake --build $(WIN32_TREE) -j$(JOBS)
 
 win64: deps
-	cmake -S . -B $(WIN64_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF \
+	cmake -S . -B $(WIN64_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
 	cmake --build $(WIN64_TREE) -j$(JOBS)
 

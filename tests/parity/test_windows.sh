@@ -28,6 +28,13 @@ for build in "$@"; do
 $build
 EOF
   echo "== Windows $bits-bit: $modules"
+  # The power function's own checks, whose grid hash every build must match.
+  if [ -f "$host/../tests/numeric/numeric_pow_check.exe" ]; then
+    timeout 900 wine "$host/../tests/numeric/numeric_pow_check.exe" > "$prefix/pow.txt" 2>&1
+    checked=$?
+    tr -d '\r' < "$prefix/pow.txt"
+    [ $checked = 0 ] || { echo "FAIL Windows $bits-bit power function checks"; status=1; }
+  fi
   sh tests/parity/check_windows_modules.sh "$bits" "$modules" "$host" "$objdump" || status=1
   # mexrun.exe sits next to the emulated host's DLLs, where Windows looks
   # first for the modules' imports.
