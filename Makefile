@@ -35,7 +35,7 @@ test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 
 demo: all
-	$(OCTAVE) --eval "addpath('build/octave'); run('examples/demo.m')"
+	$(OCTAVE) --eval "addpath('$(CURDIR)/build/octave'); run('$(CURDIR)/examples/demo.m')"
 
 clean:
 	rm -rf build
