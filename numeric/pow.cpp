@@ -97,7 +97,10 @@ double pow(double x, double y) {
     return negate ? -r : r;
   }
   if (parity == Parity::kNotInteger) {
-    if (x_negative) return double_of(0x7ff8000000000000ull);
+    // The processor's own invalid-operation NaN (0/0), as every other NaN the
+    // modules make: with one NaN pattern in play, which operand a later sum
+    // or product passes on cannot show in the bits.
+    if (x_negative) return (x - x) / (x - x);
     return positive_non_integer_power(x, y);
   }
   double r;

@@ -50,7 +50,7 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
         const int D = c->d, K = c->k;
         const bool array_form = c->q == 'F';
         const int M = array_form ? 0 : c->q - '0';
-        for (int trial = 0; trial < 60; ++trial) {
+        for (int trial = 0; trial < 100; ++trial) {
             Inputs in;
             std::vector<double> intervals;
             for (int d = 0; d < D; ++d) {
@@ -70,7 +70,7 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
             std::vector<int32_t> p;
             int64_t points;
             if (array_form) {
-                for (int i = 0; i <= D; ++i) p.push_back(1 + static_cast<int32_t>(rng() % 3));
+                for (int i = 0; i <= D; ++i) p.push_back(1 + static_cast<int32_t>(rng() % (i < 2 ? 5 : 2)));
                 points = 1;
                 for (int32_t e : p) points *= e;
                 for (int d = 0; d < D; ++d) {
@@ -83,7 +83,7 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
                     in.add(testhost::scalar(s.back()));
                 }
                 for (int j = 0; j < M; ++j) {
-                    m[j] = static_cast<int32_t>(rng() % 6);
+                    m[j] = static_cast<int32_t>(rng() % 14);
                     for (int i = 0; i < m[j]; ++i) q[j].push_back(coordinate(D - M + j));
                     in.add(testhost::column(q[j]));
                 }
