@@ -5,6 +5,7 @@
 //   module/NAME/nodes:N                      one call of module NAME
 //   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
 //   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
+//   .../sorted                                query vectors in increasing order
 // Counters: points (query points per call) and same_bits (1 when the module's
 // or kernel's outputs equal the reference's bit for bit).
 #include <benchmark/benchmark.h>
@@ -56,8 +57,8 @@ void module_call(benchmark::State& state, std::string name, int D, int K, int M,
   state.counters["points"] = static_cast<double>(w.points);
 }
 
-void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-  const GridWorkload w(D, K, M, nodes);
+void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
+  const GridWorkload w(D, K, M, nodes, sorted);
   auto results = w.results();
   for (auto _ : state) {
     run_literal(w, results);
@@ -67,8 +68,8 @@ void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
   state.counters["points"] = static_cast<double>(w.points);
 }
 
-void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-  const GridWorkload w(D, K, M, nodes);
+void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
+  const GridWorkload w(D, K, M, nodes, sorted);
   auto results = w.results(), literal = w.results();
   run_kernel(w, results);
   run_literal(w, literal);
@@ -98,7 +99,7 @@ void register_gridlin_benchmarks() {
   for (int D = 2; D <= 5; ++D)
     for (int M = 1; M <= 2; ++M) {
       configs.insert({D, 1, M});
-      add("kernel/gridlin/" + config(D, 1, M, few), kernel_run, D, 1, M, few);
+      add("kernel/gridlin/" + config(D, 1, M, few), kernel_run, D, 1, M, few, false);
     }
   for (const char* family : {"gridlin", "gridlind"})
     for (const ModuleConfig* c : modules_of(family)) {
@@ -108,12 +109,17 @@ void register_gridlin_benchmarks() {
           c->d, c->k, M, few);
     }
   for (const auto& [D, K, M] : configs)
-    add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few);
+    add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
 
-  // Cost per point against the number of nodes: D = 2, K = 1.
+  // Cost per point against the number of nodes: D = 2, K = 1. Sorted query
+  // vectors show how much of the growth is the spread of random accesses
+  // over the larger node array.
   for (int M : {1, 2}) {
-    add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many);
-    add("literal/gridlin/" + config(2, 1, M, many), literal_run, 2, 1, M, many);
+    add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
+    add("literal/gridlin/" + config(2, 1, M, many), literal_run, 2, 1, M, many, false);
+    for (int32_t nodes : {few, many})
+      add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
+          true);
   }
   for (const char* family : {"gridlin", "gridlind"})
     for (const ModuleConfig* c : modules_of(family))

@@ -1,8 +1,10 @@
 // bench/modules/gridlin_workload.h - the data of the gridlin benchmarks: a grid
 // of `nodes` equally spaced nodes on [0, 1] per dimension, K node arrays of
 // random values, and query points uniform inside the grid: one query vector of
-// 10^6 values (M = 1) or a 1000 x 1000 query grid (M = 2). Fixed seed.
+// 10^6 values (M = 1) or a 1000 x 1000 query grid (M = 2), in random order or
+// (sorted) increasing. Fixed seed.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -20,7 +22,7 @@ struct GridWorkload {
   std::vector<double> scalars;
   std::vector<const double*> g, q, V;
 
-  GridWorkload(int dims, int arrays, int query_vectors, int32_t nodes)
+  GridWorkload(int dims, int arrays, int query_vectors, int32_t nodes, bool sorted = false)
       : D(dims), K(arrays), M(query_vectors) {
     std::mt19937_64 engine(42);
     std::uniform_real_distribution<double> inside(0.0, 1.0), value(-1.0, 1.0);
@@ -37,6 +39,7 @@ struct GridWorkload {
     for (int j = 0; j < M; ++j) {
       queries.emplace_back(length);
       for (double& x : queries.back()) x = inside(engine);
+      if (sorted) std::sort(queries.back().begin(), queries.back().end());
       m.push_back(length);
       points *= length;
     }

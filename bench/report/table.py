@@ -145,8 +145,8 @@ def main():
     def literal_grid(d, k, m, nodes=20):
         return mods.per_point("literal/gridlin/" + grid_cfg(d, k, m, nodes))
 
-    def kernel_grid(d, m, nodes=20):
-        return mods.per_point("kernel/gridlin/" + grid_cfg(d, 1, m, nodes))
+    def kernel_grid(d, m, nodes=20, suffix=""):
+        return mods.per_point("kernel/gridlin/" + grid_cfg(d, 1, m, nodes) + suffix)
 
     def module_pp(name, tag):
         return mods.per_point(f"module/{name}/{tag}")
@@ -282,9 +282,17 @@ def main():
     # ---- node count -----------------------------------------------------------------
     say("## Cost per point against the number of nodes, D = 2, K = 1 (ns per point)")
     say("")
+    say("Random query coordinates, as everywhere else, unless sorted: with 2,000 nodes the "
+        "node array is 32 MB and random points reach all of it; sorted query vectors "
+        "visit it in order.")
+    say("")
     rows = []
     for case, a, b in (("kernel M=1", kernel_grid(2, 1), kernel_grid(2, 1, 2000)),
                        ("kernel M=2", kernel_grid(2, 2), kernel_grid(2, 2, 2000)),
+                       ("kernel M=1, sorted query vector", kernel_grid(2, 1, 20, "/sorted"),
+                        kernel_grid(2, 1, 2000, "/sorted")),
+                       ("kernel M=2, sorted query vectors", kernel_grid(2, 2, 20, "/sorted"),
+                        kernel_grid(2, 2, 2000, "/sorted")),
                        ("literal M=1", literal_grid(2, 1, 1), literal_grid(2, 1, 1, 2000)),
                        ("literal M=2", literal_grid(2, 1, 2), literal_grid(2, 1, 2, 2000)),
                        ("gridlin211d (direct)", module_pp("gridlin211d", "nodes:20"),
