@@ -29,35 +29,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
-#include "numeric/pow.h"
+#include "numeric/distinct_powers.h"
 #include "numeric/lane_vector.h"
+#include "numeric/tensor_lane_sums.h"
 
 namespace orthocoef {
 
 namespace {
 
-using lane_vector::Pair;
-using lane_vector::load;
-using lane_vector::store;
-
-// Weights per block. Lane tables hold, per dimension, the basis value of each
-// lane's weight index at every node: element (p, lane) at p * lanes + lane. A
-// pass sums `vectors` vectors of lanes at once (four accumulators, enough to
-// hide the add latency, few enough for the 32-bit build's eight registers):
-// 8 lanes with SSE2 pairs, 16 with AVX2 quads.
-constexpr int lanes = 16;
-constexpr int vectors = 4;
-constexpr int narrow = vectors * lane_vector::width<Pair>();
-
-std::uint64_t bits_of(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-bool bits_less(double a, double b) { return bits_of(a) < bits_of(b); }
+// Weights per block (see numeric/tensor_lane_sums.h). Lane tables hold, per
+// dimension, the basis value of each lane's weight index at every node:
+// element (p, lane) at p * lanes + lane.
+using tensor_lane_sums::lanes;
 
 // Basis value table of one dimension: P_i(a(p)) at i + p * rows.
 struct ValueTable {
@@ -74,22 +58,10 @@ void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E,
   double* unique = work;
   double* slot = unique + terms;
   double* powers = slot + terms;
-  for (int32_t t = 0; t < T; ++t)
-    for (int32_t i = 0; i < n; ++i)
-      unique[i + static_cast<std::size_t>(t) * n] = E[i + static_cast<std::size_t>(t) * T];
-  std::sort(unique, unique + terms, bits_less);
-  double* const unique_end = std::unique(
-      unique, unique + terms, [](double a, double b) { return bits_of(a) == bits_of(b); });
-  const std::size_t distinct = static_cast<std::size_t>(unique_end - unique);
-  for (int32_t t = 0; t < T; ++t)
-    for (int32_t i = 0; i < n; ++i) {
-      const double e = E[i + static_cast<std::size_t>(t) * T];
-      slot[i + static_cast<std::size_t>(t) * n] =
-          static_cast<double>(std::lower_bound(unique, unique_end, e, bits_less) - unique);
-    }
+  const std::size_t distinct = numeric::index_exponents(E, T, n, T, unique, slot);
   for (int32_t p = 0; p < m; ++p) {
     const double x = X[(m - 1) + static_cast<std::size_t>(p) * T];
-    for (std::size_t u = 0; u < distinct; ++u) powers[u] = numeric::pow(x, unique[u]);
+    numeric::distinct_powers(x, unique, distinct, powers);
     double* column = out + static_cast<std::size_t>(p) * n;
     for (int32_t i = 0; i < n; ++i) {
       double sum = 0.0;
@@ -100,78 +72,6 @@ void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E,
       }
       column[i] = sum;
     }
-  }
-}
-
-// Sums S_k of one node array for lanes [first, first + vectors * width) of a
-// block of weights, into out[first ..]: every lane visits all node tuples in
-// storage order.
-template <int D, typename V>
-LANE_INLINE void block_sums_body(const int32_t* m, const double* F,
-                                 const double* const* lane_table, int first, double* out) {
-  constexpr int per = lane_vector::width<V>();
-  V acc[vectors] = {};
-  int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
-  std::int64_t outer = 1;
-  for (int d = 1; d < D; ++d) outer *= m[d];
-  const int32_t m0 = m[0];
-  const double* f = F;
-  for (std::int64_t o = 0; o < outer; ++o, f += m0) {
-    const double* row[D];
-    for (int d = 1; d < D; ++d)
-      row[d] = lane_table[d] + static_cast<std::size_t>(index[d]) * lanes + first;
-    for (int32_t p0 = 0; p0 < m0; ++p0) {
-      const double fv = f[p0];
-      const double* v0 = lane_table[0] + static_cast<std::size_t>(p0) * lanes + first;
-      for (int v = 0; v < vectors; ++v) {
-        V t = fv * load<V>(v0 + v * per);
-        for (int d = 1; d < D; ++d) t = t * load<V>(row[d] + v * per);
-        acc[v] = acc[v] + t;
-      }
-    }
-    for (int d = 1; d < D; ++d) {  // odometer, index 2 fastest
-      if (++index[d] < m[d]) break;
-      index[d] = 0;
-    }
-  }
-  for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
-}
-
-template <int D>
-void block_sums_narrow(const int32_t* m, const double* F, const double* const* lane_table,
-                       double* out) {
-  for (int first = 0; first < lanes; first += narrow)
-    block_sums_body<D, Pair>(m, F, lane_table, first, out);
-}
-
-#if LANE_WIDE
-using lane_vector::Quad;
-static_assert(vectors * lane_vector::width<Quad>() == lanes, "one wide pass per block");
-template <int D>
-LANE_WIDE_TARGET void block_sums_wide(const int32_t* m, const double* F,
-                                      const double* const* lane_table, double* out) {
-  block_sums_body<D, Quad>(m, F, lane_table, 0, out);
-}
-#endif
-
-using BlockSums = void (*)(const int32_t*, const double*, const double* const*, double*);
-
-BlockSums pick_block_sums(int dims) {
-#if LANE_WIDE
-  if (lane_vector::lane_wide_available()) {
-    switch (dims) {
-      case 2: return block_sums_wide<2>;
-      case 3: return block_sums_wide<3>;
-      case 4: return block_sums_wide<4>;
-      default: return block_sums_wide<5>;
-    }
-  }
-#endif
-  switch (dims) {
-    case 2: return block_sums_narrow<2>;
-    case 3: return block_sums_narrow<3>;
-    case 4: return block_sums_narrow<4>;
-    default: return block_sums_narrow<5>;
   }
 }
 
@@ -241,7 +141,10 @@ void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
     other_scale[d] = 2.0 / md;
   }
 
-  const BlockSums sums = pick_block_sums(dims);
+  // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
+  // table per dimension.
+  const tensor_lane_sums::TensorSums sums =
+      tensor_lane_sums::pick_tensor_sums(dims, lane_vector::lane_wide_available());
   const double* const* lanes_in = lane_table;
   double acc[lanes];
   double scale[lanes];

@@ -27,10 +27,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
-#include "numeric/pow.h"
+#include "numeric/distinct_powers.h"
 #include "numeric/lane_vector.h"
+#include "numeric/tensor_lane_sums.h"
 
 namespace orthoeval {
 
@@ -40,21 +40,12 @@ using lane_vector::Pair;
 using lane_vector::load;
 using lane_vector::store;
 
-// Points per block. Lane tables hold a basis vector per point: element
-// (i, lane) at i * lanes + lane. A pass sums `vectors` vectors of lanes at
-// once (four accumulators, enough to hide the add latency, few enough for the
-// 32-bit build's eight registers): 8 lanes with SSE2 pairs, 16 with AVX2 quads.
-constexpr int lanes = 16;
-constexpr int vectors = 4;
-constexpr int narrow = vectors * lane_vector::width<Pair>();
-
-std::uint64_t bits_of(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-bool bits_less(double a, double b) { return bits_of(a) < bits_of(b); }
+// Points per block, and passes of `vectors` vectors of lanes (see
+// numeric/tensor_lane_sums.h). Lane tables hold a basis vector per point:
+// element (i, lane) at i * lanes + lane.
+using tensor_lane_sums::lanes;
+using tensor_lane_sums::narrow;
+using tensor_lane_sums::vectors;
 
 // One dimension's view of the scratch: the leading n x n blocks of C and E
 // (column-major, n rows), the distinct exponents U (sorted by bit pattern) and
@@ -87,18 +78,11 @@ void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
       e_block[i + static_cast<std::size_t>(j) * n] = E[from];
     }
   }
-  std::copy(e_block, e_block + block, unique);
-  std::sort(unique, unique + block, bits_less);
-  double* const unique_end = std::unique(
-      unique, unique + block, [](double a, double b) { return bits_of(a) == bits_of(b); });
-  for (std::size_t q = 0; q < block; ++q) {
-    const double* at = std::lower_bound(unique, unique_end, e_block[q], bits_less);
-    slot[q] = static_cast<double>(at - unique);
-  }
+  const std::size_t distinct = numeric::index_exponents(e_block, n, n, n, unique, slot);
   dim.n = n;
   dim.C = c_block;
   dim.U = unique;
-  dim.distinct = static_cast<int32_t>(unique_end - unique);
+  dim.distinct = static_cast<int32_t>(distinct);
   dim.exponent_slot = slot;
   dim.basis = basis;
 }
@@ -107,7 +91,7 @@ void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
 // the distinct exponents.
 void basis_from_tables(const DimTables& dim, double t, double* powers, double* out,
                        int stride) {
-  for (int32_t u = 0; u < dim.distinct; ++u) powers[u] = numeric::pow(t, dim.U[u]);
+  numeric::distinct_powers(t, dim.U, static_cast<std::size_t>(dim.distinct), powers);
   const int32_t n = dim.n;
   for (int32_t i = 0; i < n; ++i) out[i * stride] = 0.0;
   for (int32_t j = 0; j < n; ++j) {
@@ -133,9 +117,10 @@ void block_basis(const DimTables& dim, const double* x, int used, const double* 
   }
 }
 
-// ---- Lane loops -------------------------------------------------------------
+// ---- Lane loops of the grid form --------------------------------------------
 // Each writes the sums of one series for lanes [first, first + width) of a
-// block into out[first ..].
+// block into out[first ..]. (The array form is a plain tensor sum over lane
+// tables: numeric/tensor_lane_sums.h.)
 
 // Grid form, one query vector: P holds the premultiplied weights (through
 // dimension D - 1) in index order, `last` the lane table of dimension D.
@@ -182,38 +167,6 @@ LANE_INLINE void prefix_middle_sums_body(std::int64_t inner, int32_t mid, int32_
   for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
 }
 
-// Array form: every dimension has a lane table.
-template <int D, typename V>
-LANE_INLINE void array_sums_body(const int32_t* n, const double* W, const double* const* basis,
-                                 int first, double* out) {
-  constexpr int per = lane_vector::width<V>();
-  V acc[vectors] = {};
-  int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
-  std::int64_t outer = 1;
-  for (int d = 1; d < D; ++d) outer *= n[d];
-  const int32_t n0 = n[0];
-  const double* w = W;
-  for (std::int64_t o = 0; o < outer; ++o, w += n0) {
-    const double* row[D];
-    for (int d = 1; d < D; ++d)
-      row[d] = basis[d] + static_cast<std::size_t>(index[d]) * lanes + first;
-    for (int32_t i0 = 0; i0 < n0; ++i0) {
-      const double wv = w[i0];
-      const double* b0 = basis[0] + static_cast<std::size_t>(i0) * lanes + first;
-      for (int v = 0; v < vectors; ++v) {
-        V t = wv * load<V>(b0 + v * per);
-        for (int d = 1; d < D; ++d) t = t * load<V>(row[d] + v * per);
-        acc[v] = acc[v] + t;
-      }
-    }
-    for (int d = 1; d < D; ++d) {  // odometer, index 2 fastest
-      if (++index[d] < n[d]) break;
-      index[d] = 0;
-    }
-  }
-  for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
-}
-
 void prefix_sums_narrow(std::int64_t inner, int32_t outer, const double* P, const double* last,
                         double* out) {
   for (int first = 0; first < lanes; first += narrow)
@@ -224,16 +177,9 @@ void prefix_middle_sums_narrow(std::int64_t inner, int32_t mid, int32_t outer, c
   for (int first = 0; first < lanes; first += narrow)
     prefix_middle_sums_body<Pair>(inner, mid, outer, P, middle, last, first, out);
 }
-template <int D>
-void array_sums_narrow(const int32_t* n, const double* W, const double* const* basis,
-                       double* out) {
-  for (int first = 0; first < lanes; first += narrow)
-    array_sums_body<D, Pair>(n, W, basis, first, out);
-}
 
 #if LANE_WIDE
 using lane_vector::Quad;
-static_assert(vectors * lane_vector::width<Quad>() == lanes, "one wide pass per block");
 LANE_WIDE_TARGET void prefix_sums_wide(std::int64_t inner, int32_t outer, const double* P,
                                        const double* last, double* out) {
   prefix_sums_body<Quad>(inner, outer, P, last, 0, out);
@@ -243,35 +189,7 @@ LANE_WIDE_TARGET void prefix_middle_sums_wide(std::int64_t inner, int32_t mid, i
                                               const double* last, double* out) {
   prefix_middle_sums_body<Quad>(inner, mid, outer, P, middle, last, 0, out);
 }
-template <int D>
-LANE_WIDE_TARGET void array_sums_wide(const int32_t* n, const double* W,
-                                      const double* const* basis, double* out) {
-  array_sums_body<D, Quad>(n, W, basis, 0, out);
-}
 #endif
-
-using ArraySums = void (*)(const int32_t*, const double*, const double* const*, double*);
-
-ArraySums pick_array_sums(int dims, bool wide) {
-#if LANE_WIDE
-  if (wide) {
-    switch (dims) {
-      case 2: return array_sums_wide<2>;
-      case 3: return array_sums_wide<3>;
-      case 4: return array_sums_wide<4>;
-      default: return array_sums_wide<5>;
-    }
-  }
-#else
-  (void)wide;
-#endif
-  switch (dims) {
-    case 2: return array_sums_narrow<2>;
-    case 3: return array_sums_narrow<3>;
-    case 4: return array_sums_narrow<4>;
-    default: return array_sums_narrow<5>;
-  }
-}
 
 // ---- Set-up -----------------------------------------------------------------
 
@@ -446,7 +364,10 @@ void series_eval_array(int dims, int series, double* const* R, int64_t points,
     fill_zero(series, R, points);
     return;
   }
-  const ArraySums sums = pick_array_sums(dims, lane_vector::lane_wide_available());
+  // Array form: every dimension has a lane table, so each series is a plain
+  // tensor sum of its weights over the lanes.
+  const tensor_lane_sums::TensorSums sums =
+      tensor_lane_sums::pick_tensor_sums(dims, lane_vector::lane_wide_available());
   double acc[lanes];
   for (std::int64_t first = 0; first < points; first += lanes) {
     const int used = static_cast<int>(std::min<std::int64_t>(lanes, points - first));

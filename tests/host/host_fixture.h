@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "built_modules.h"
+#include "tests/reference/bits.h"
 #include "testhost/loader.h"
 #include "testhost/testhost.h"
 
@@ -39,24 +40,11 @@ struct Inputs {
     }
 };
 
-inline uint64_t bits_of(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-// The NaN the processor makes for 0/0. Inputs use it for every NaN: which of
-// two NaN operands an operation passes on is not fixed by the source, so with
-// one pattern in play results compare bit for bit.
-inline double default_nan() {
-    volatile double zero = 0.0;
-    return zero / zero;
-}
-
-inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return false;
-    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+// Inputs use default_nan() for every NaN, so results compare bit for bit,
+// NaNs included (tests/reference/bits.h).
+using test_bits::bits_of;
+using test_bits::default_nan;
+using test_bits::same_bits;
 
 // Outputs of a call, destroyed with it.
 struct Result {

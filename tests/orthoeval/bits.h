@@ -1,58 +1,26 @@
-// tests/orthoeval/bits.h - comparing doubles by their bits, and the random
-// values the kernel tests of both Chebyshev families draw from.
+// tests/orthoeval/bits.h - how the kernel tests of both Chebyshev families
+// compare results (tests/reference/bits.h), and the random values they draw from.
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <random>
-#include <string>
 #include <vector>
+
+#include "reference/bits.h"
 
 namespace series_test {
 
-inline uint64_t bits_of(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using test_bits::bits_of;
+using test_bits::default_nan;
+using test_bits::first_difference;
+using test_bits::show;
 
-// Same bits, except that any two NaNs match: which operand's NaN a product
-// or sum passes on is not fixed by the source (compilers swap the operands of
-// commutative operations), and the power function may return a NaN of either
-// sign, so a NaN's sign and payload are no property of the order of operations.
-// Every other value, signed zeros and infinities included, must match bit for bit.
-inline bool same_value(double a, double b) {
-  return bits_of(a) == bits_of(b) || (a != a && b != b);
-}
-
+// Kernel results are compared as values: any two NaNs match (which operand's
+// NaN a product or sum passes on is not fixed by the source, and the power
+// function may return a NaN of either sign); every other value, signed zeros
+// and infinities included, must match bit for bit.
 inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.size() != b.size()) return false;
-  if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0) return true;
-  for (std::size_t e = 0; e < a.size(); ++e)
-    if (!same_value(a[e], b[e])) return false;
-  return true;
-}
-
-inline std::string show(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17g [%016llx]", x,
-                static_cast<unsigned long long>(bits_of(x)));
-  return text;
-}
-
-// Position of the first element whose bits differ, or -1.
-inline long first_difference(const std::vector<double>& a, const std::vector<double>& b) {
-  for (std::size_t e = 0; e < a.size() && e < b.size(); ++e)
-    if (!same_value(a[e], b[e])) return static_cast<long>(e);
-  return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
-}
-
-// The NaN this processor produces for an invalid operation (0/0, 0*inf);
-// inputs use it for every NaN.
-inline double default_nan() {
-  volatile double zero = 0.0;
-  return zero / zero;
+  return test_bits::same_values(a, b);
 }
 
 // Uniform doubles with an occasional NaN or infinity (`rare` is its chance).

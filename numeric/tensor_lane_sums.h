@@ -1,0 +1,118 @@
+// numeric/tensor_lane_sums.h - sums over a D-dimensional index space for 16
+// independent lanes side by side (D = 2..5).
+//
+// Order of operations (fixes every bit): for each lane l, from +0.0, over the
+// index tuples (i_1, ..., i_D) in storage order (i_1 fastest, i_D slowest),
+//   acc_l = acc_l + (((value(i) * table_1(i_1, l)) * table_2(i_2, l)) ... * table_D(i_D, l)),
+// the product formed left to right. Every product and sum is rounded to
+// double; no FMA, no reassociation.
+//
+// Why the lanes never change a value: every lane has its own accumulator and
+// its own products, and each vector element is its own IEEE operation
+// (numeric/lane_vector.h: no horizontal operation, contraction off), so a lane
+// gets the same bits whether it runs in an SSE2 pair, an AVX2 quad or alone.
+// The vector width (chosen at run time) only decides how many lanes one
+// instruction serves; the four accumulators per pass hide the add latency
+// without splitting any lane's sum.
+//
+// Layout: `value` holds n_1 * ... * n_D doubles in storage order; lane table d
+// holds element (i_d, l) at i_d * lanes + l. The sums of lanes 0..15 go to
+// out[0 .. 15].
+//
+// Everything here has internal linkage: each kernel library gets its own copy,
+// so a LANE_BASELINE_ONLY build (SSE2 pairs only) never shares a definition
+// with a dispatching one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "numeric/lane_vector.h"
+
+namespace tensor_lane_sums {
+namespace {
+
+// Lanes per block. A pass sums `vectors` vectors of lanes at once (four
+// accumulators, enough to hide the add latency, few enough for the 32-bit
+// build's eight registers): 8 lanes with SSE2 pairs, 16 with AVX2 quads.
+constexpr int lanes = 16;
+constexpr int vectors = 4;
+constexpr int narrow = vectors * lane_vector::width<lane_vector::Pair>();
+
+// The sums of lanes [first, first + vectors * width of V) into out[first ..].
+template <int D, typename V>
+LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
+                                  const double* const* table, int first, double* out) {
+  using lane_vector::load;
+  constexpr int per = lane_vector::width<V>();
+  V acc[vectors] = {};
+  int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
+  std::int64_t outer = 1;
+  for (int d = 1; d < D; ++d) outer *= n[d];
+  const int32_t n0 = n[0];
+  const double* w = value;
+  for (std::int64_t o = 0; o < outer; ++o, w += n0) {
+    const double* row[D];
+    for (int d = 1; d < D; ++d)
+      row[d] = table[d] + static_cast<std::size_t>(index[d]) * lanes + first;
+    for (int32_t i0 = 0; i0 < n0; ++i0) {
+      const double wv = w[i0];
+      const double* t0 = table[0] + static_cast<std::size_t>(i0) * lanes + first;
+      for (int v = 0; v < vectors; ++v) {
+        V t = wv * load<V>(t0 + v * per);
+        for (int d = 1; d < D; ++d) t = t * load<V>(row[d] + v * per);
+        acc[v] = acc[v] + t;
+      }
+    }
+    for (int d = 1; d < D; ++d) {  // odometer, index 2 fastest
+      if (++index[d] < n[d]) break;
+      index[d] = 0;
+    }
+  }
+  for (int v = 0; v < vectors; ++v) lane_vector::store(out + first + v * per, acc[v]);
+}
+
+template <int D>
+void tensor_sums_narrow(const int32_t* n, const double* value, const double* const* table,
+                        double* out) {
+  for (int first = 0; first < lanes; first += narrow)
+    tensor_sums_body<D, lane_vector::Pair>(n, value, table, first, out);
+}
+
+#if LANE_WIDE
+static_assert(vectors * lane_vector::width<lane_vector::Quad>() == lanes,
+              "one wide pass per block");
+template <int D>
+LANE_WIDE_TARGET void tensor_sums_wide(const int32_t* n, const double* value,
+                                       const double* const* table, double* out) {
+  tensor_sums_body<D, lane_vector::Quad>(n, value, table, 0, out);
+}
+#endif
+
+// (n, value, table, out): the sums of one block of lanes, as above.
+using TensorSums = void (*)(const int32_t*, const double*, const double* const*, double*);
+
+// The loop for `dims` dimensions (2..5), with AVX2 quads when `wide`
+// (lane_vector::lane_wide_available()) and the build has them.
+inline TensorSums pick_tensor_sums(int dims, bool wide) {
+#if LANE_WIDE
+  if (wide) {
+    switch (dims) {
+      case 2: return tensor_sums_wide<2>;
+      case 3: return tensor_sums_wide<3>;
+      case 4: return tensor_sums_wide<4>;
+      default: return tensor_sums_wide<5>;
+    }
+  }
+#else
+  (void)wide;
+#endif
+  switch (dims) {
+    case 2: return tensor_sums_narrow<2>;
+    case 3: return tensor_sums_narrow<3>;
+    case 4: return tensor_sums_narrow<4>;
+    default: return tensor_sums_narrow<5>;
+  }
+}
+
+}  // namespace
+}  // namespace tensor_lane_sums
