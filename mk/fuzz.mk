@@ -1,0 +1,49 @@
+# libFuzzer targets, one per family group (gridlin with both forms, orthoeval,
+# orthocoef), each choosing the module from the first byte of its input:
+# build/cmake/fuzz, clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# any finding fatal. The seed corpus is tests/fuzz/corpus/GROUP (read only);
+# what a run adds goes to build/cmake/fuzz/corpus/GROUP, the input of a fault
+# to build/cmake/fuzz/fuzz_GROUP-crash-*, the log to build/cmake/fuzz/fuzz_GROUP.log.
+#   make fuzz         every target for FUZZ_SECONDS (default 300) each
+#   make test-fuzz    every target for FUZZ_TEST_SECONDS (default 30) each (part of make test)
+FUZZ              := build/cmake/fuzz
+FUZZ_GROUPS       := gridlin orthoeval orthocoef
+FUZZ_SECONDS      ?= 300
+FUZZ_TEST_SECONDS ?= 30
+FUZZ_FLAGS        := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all \
+                     -fno-omit-frame-pointer -g
+FUZZ_OPTIONS      := -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
+
+TEST_STEPS += test-fuzz
+
+.PHONY: fuzz-build fuzz test-fuzz
+
+fuzz-build: deps
+	@command -v clang++ >/dev/null || { echo "clang++ is missing: scripts/install-deps installs it"; exit 1; }
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" \
+	  -DGRIDMEX_FUZZERS=ON -DGRIDMEX_OCTAVE=OFF -DGRIDMEX_BENCH=OFF \
+	  -DGRIDMEX_TESTHOST_DIR=$(CURDIR)/$(FUZZ)/testhost \
+	  -DGRIDMEX_OCTAVE_DIR=$(CURDIR)/$(FUZZ)/octave
+	cmake --build $(FUZZ) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_GROUPS))
+
+# $(1): seconds per target.
+define run-fuzzers
+	@set -e; for g in $(FUZZ_GROUPS); do \
+	  mkdir -p $(FUZZ)/corpus/$$g; \
+	  echo "fuzz_$$g: $(1) s"; \
+	  $(FUZZ)/tests/fuzz/fuzz_$$g $(FUZZ_OPTIONS) -max_total_time=$(1) \
+	    -artifact_prefix=$(FUZZ)/fuzz_$$g- \
+	    $(FUZZ)/corpus/$$g tests/fuzz/corpus/$$g > $(FUZZ)/fuzz_$$g.log 2>&1 \
+	    || { tail -n 60 $(FUZZ)/fuzz_$$g.log; exit 1; }; \
+	  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:' \
+	    $(FUZZ)/fuzz_$$g.log; \
+	done
+endef
+
+fuzz: fuzz-build
+	$(call run-fuzzers,$(FUZZ_SECONDS))
+
+test-fuzz: fuzz-build
+	$(call run-fuzzers,$(FUZZ_TEST_SECONDS))
