@@ -19,6 +19,8 @@ linux32: deps
 test-linux32: linux32 parity-corpus
 	@echo "== Linux i386 power function: the checks and the grid hash of every build"
 	$(LINUX32)/tests/numeric/numeric_pow_check
+	@echo "== Linux i386 sizes at the 32-bit limits"
+	$(LINUX32)/tests/sizes32/sizes32_test $(LINUX32)/host .mexglx
 	@echo "== Linux i386 testhost: $(LINUX32)/host"
 	$(LINUX32)/testhost/mexrun $(PARITY_DIR)/corpus.bin $(LINUX32)/host .mexglx \
 	  $(PARITY_DIR)/linux32-testhost.txt

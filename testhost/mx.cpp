@@ -2,6 +2,7 @@
 // names, on arrays that behave as the host's do.
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -56,6 +57,18 @@ Array* new_array(ClassId class_id, const std::vector<mx_int>& extents, bool comp
     if (complex) a->imag.assign(a->real.size(), 0.0);
     ++counts.arrays_live;
     return a;
+}
+
+// An array a module asked for; 0, as the host answers, when there is no
+// memory for it.
+mx_pointer created(ClassId class_id, const std::vector<mx_int>& extents, bool complex) {
+    try {
+        Array* a = new_array(class_id, extents, complex);
+        ++counts.arrays_created;
+        return reinterpret_cast<mx_pointer>(a);
+    } catch (const std::exception&) {  // bad_alloc, or length_error in 32-bit builds
+        return 0;
+    }
 }
 
 }  // namespace
@@ -175,17 +188,13 @@ TESTHOST_API mx_pointer MXCREATENUMERICARRAY700(const mx_int* dimensions, const 
                                                 const mx_int* class_id,
                                                 const mx_int* complexity) {
     if (!testhost::allocation_allowed()) return 0;
-    ++testhost::counts.arrays_created;
     std::vector<mx_int> e(extents, extents + (*dimensions > 0 ? *dimensions : 0));
-    return reinterpret_cast<mx_pointer>(testhost::new_array(
-        static_cast<testhost::ClassId>(*class_id), e, *complexity != 0));
+    return testhost::created(static_cast<testhost::ClassId>(*class_id), e, *complexity != 0);
 }
 TESTHOST_API mx_pointer MXCREATEDOUBLEMATRIX700(const mx_int* rows, const mx_int* columns,
                                                 const mx_int* complexity) {
     if (!testhost::allocation_allowed()) return 0;
-    ++testhost::counts.arrays_created;
-    return reinterpret_cast<mx_pointer>(
-        testhost::new_array(testhost::double_class, {*rows, *columns}, *complexity != 0));
+    return testhost::created(testhost::double_class, {*rows, *columns}, *complexity != 0);
 }
 TESTHOST_API void MXDESTROYARRAY(const mx_pointer* a) { testhost::destroy(*a); }
 
