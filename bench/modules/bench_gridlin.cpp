@@ -5,9 +5,12 @@
 //   module/NAME/nodes:N                      one call of module NAME
 //   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
 //   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
+//   plain/gridlin/D:d/K:k/M:q/nodes:N        the literal written plainly
+//                                            (bench/modules/literal_gridlin.h)
 //   .../sorted                                query vectors in increasing order
 // Counters: points (query points per call) and same_bits (1 when the module's
-// or kernel's outputs equal the reference's bit for bit).
+// or kernel's outputs equal the plain literal's bit for bit, and the plain
+// literal's the reference's).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,7 +50,7 @@ void module_call(benchmark::State& state, std::string name, int D, int K, int M,
     return;
   }
   auto literal = w.results();
-  run_literal(w, literal);
+  run_plain_literal(w, literal);  // itself checked against the reference by plain_run
   state.counters["same_bits"] = same_bits(outputs, literal);
   for (auto _ : state)
     if (!call(*module, K, in, error)) {
@@ -68,11 +71,25 @@ void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bo
   state.counters["points"] = static_cast<double>(w.points);
 }
 
+void plain_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
+  const GridWorkload w(D, K, M, nodes);
+  auto results = w.results(), literal = w.results();
+  run_plain_literal(w, results);
+  run_literal(w, literal);
+  state.counters["same_bits"] = same_bits(results, literal);
+  for (auto _ : state) {
+    run_plain_literal(w, results);
+    benchmark::DoNotOptimize(results[0].data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(w.points);
+}
+
 void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
   const GridWorkload w(D, K, M, nodes, sorted);
   auto results = w.results(), literal = w.results();
   run_kernel(w, results);
-  run_literal(w, literal);
+  run_plain_literal(w, literal);
   state.counters["same_bits"] = same_bits(results, literal);
   for (auto _ : state) {
     run_kernel(w, results);
@@ -108,15 +125,17 @@ void register_gridlin_benchmarks() {
       add("module/" + std::string(c->name) + "/nodes:20", module_call, std::string(c->name),
           c->d, c->k, M, few);
     }
-  for (const auto& [D, K, M] : configs)
+  for (const auto& [D, K, M] : configs) {
     add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
+    add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few);
+  }
 
   // Cost per point against the number of nodes: D = 2, K = 1. Sorted query
   // vectors show how much of the growth is the spread of random accesses
   // over the larger node array.
   for (int M : {1, 2}) {
     add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
-    add("literal/gridlin/" + config(2, 1, M, many), literal_run, 2, 1, M, many, false);
+    add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many);
     for (int32_t nodes : {few, many})
       add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
           true);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/modules/literal_gridlin.h"
 #include "gridlin/multilinear.h"
 #include "tests/reference/gridlin_reference.h"
 
@@ -69,6 +70,13 @@ inline void run_literal(const GridWorkload& w, std::vector<std::vector<double>>&
   gridlin_reference::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(),
                                        w.scalars.data(), w.m.data(), w.q.data(), w.V.data(),
                                        R.data());
+}
+
+inline void run_plain_literal(const GridWorkload& w, std::vector<std::vector<double>>& results) {
+  std::vector<double*> R;
+  for (auto& r : results) R.push_back(r.data());
+  literal_gridlin::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
+                                     w.m.data(), w.q.data(), w.V.data(), R.data());
 }
 
 }  // namespace module_bench

@@ -143,6 +143,10 @@ def main():
         return f"D:{d}/K:{k}/M:{m}/nodes:{nodes}"
 
     def literal_grid(d, k, m, nodes=20):
+        """The plain literal (bench/modules/literal_gridlin.h), the faster one."""
+        return mods.per_point("plain/gridlin/" + grid_cfg(d, k, m, nodes))
+
+    def reference_grid(d, k, m, nodes=20):
         return mods.per_point("literal/gridlin/" + grid_cfg(d, k, m, nodes))
 
     def kernel_grid(d, m, nodes=20, suffix=""):
@@ -162,7 +166,7 @@ def main():
         "The product's build (Release, -O2, -ffp-contract=off). Every figure is CPU time, the smallest of "
         "the repetitions; ours and its baseline are measured in the same process on the same "
         "data, so each ratio is one run's. \"Literal\" is the stated order of operations "
-        "written plainly in C++ (tests/reference, or the variants in bench/chebyshev); "
+        "written in C++ (tests/reference, and the plainer variants in bench/modules and bench/chebyshev); "
         "\"same bits\" says whether our results equal the literal's bit for bit on that data. "
         f"Peers: Octave {octave.get('octave_version', '?')} interpn in the same process as "
         f"our Octave modules; numpy {python.get('numpy', '?')} and scipy "
@@ -228,8 +232,10 @@ def main():
 
     say("## Targets")
     say("")
-    say("Ours against its baseline: for the literal targets, the baseline is the literal; "
-        "for the peers, the peer; for the node count, 20 nodes (and the ratio is 2,000 / 20).")
+    say("Ours against its baseline. For the literal targets the baseline is the faster "
+        "literal: the plain one for gridlin, the one with the C library's pow for orthoeval, "
+        "hand-nested loops for orthocoef. For the peers, the peer; for the node count, "
+        "20 nodes (the ratio is then 2,000 / 20).")
     say("")
     say(markdown(["Target", "Case", "Ours", "Baseline", "Ratio", "Met"], targets))
     met = sum(1 for t in targets if t[-1] == "met")
@@ -240,18 +246,23 @@ def main():
     # ---- gridlin kernel -----------------------------------------------------------
     say("## gridlin kernel, K = 1, 20 nodes per dimension, 10^6 points (ns per point)")
     say("")
-    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. "
-        "RegularGridInterpolator (linear, extrapolating) gets the same points as a list.")
+    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. Two literal "
+        "baselines, with the same bits: \"plain\", the stated steps written plainly for speed "
+        "(bench/modules/literal_gridlin.h; the targets use this one), and the reference of "
+        "tests/reference, written to be obviously right. RegularGridInterpolator (linear, "
+        "extrapolating) gets the same points as a list.")
     say("")
     rows = []
     for d in range(2, 6):
         for m in (1, 2):
-            ker, lit, peer = kernel_grid(d, m), literal_grid(d, 1, m), rgi.get((d, m))
-            rows.append([d, m, num(ker), num(lit), ratio(lit, ker),
+            ker, lit, ref = kernel_grid(d, m), literal_grid(d, 1, m), reference_grid(d, 1, m)
+            peer = rgi.get((d, m))
+            rows.append([d, m, num(ker), num(lit), ratio(lit, ker), num(ref), ratio(ref, ker),
                          bits(mods.same_bits("kernel/gridlin/" + grid_cfg(d, 1, m))),
                          num(peer), ratio(peer, ker), ratio(peer, lit)])
-    say(markdown(["D", "M", "kernel", "literal", "literal / kernel", "same bits",
-                  "RegularGridInterpolator", "RGI / kernel", "RGI / literal"], rows))
+    say(markdown(["D", "M", "kernel", "plain literal", "plain / kernel", "reference",
+                  "reference / kernel", "same bits", "RegularGridInterpolator", "RGI / kernel",
+                  "RGI / plain"], rows))
     say("")
 
     # ---- gridlin modules ----------------------------------------------------------
@@ -275,7 +286,7 @@ def main():
                          num(r.get("ours_ns")), num(r.get("interpn_ns")),
                          ratio(r.get("interpn_ns"), r.get("ours_ns")),
                          "–" if same is None else ("all" if same == 1 else f"{100 * same:.1f}%")])
-    say(markdown(["module", "D K M", "testhost", "literal", "literal / ours", "same bits",
+    say(markdown(["module", "D K M", "testhost", "plain literal", "plain / ours", "same bits",
                   "Octave: ours", "interpn", "interpn / ours", "equal to interpn"], rows))
     say("")
 
@@ -293,8 +304,8 @@ def main():
                         kernel_grid(2, 1, 2000, "/sorted")),
                        ("kernel M=2, sorted query vectors", kernel_grid(2, 2, 20, "/sorted"),
                         kernel_grid(2, 2, 2000, "/sorted")),
-                       ("literal M=1", literal_grid(2, 1, 1), literal_grid(2, 1, 1, 2000)),
-                       ("literal M=2", literal_grid(2, 1, 2), literal_grid(2, 1, 2, 2000)),
+                       ("plain literal M=1", literal_grid(2, 1, 1), literal_grid(2, 1, 1, 2000)),
+                       ("plain literal M=2", literal_grid(2, 1, 2), literal_grid(2, 1, 2, 2000)),
                        ("gridlin211d (direct)", module_pp("gridlin211d", "nodes:20"),
                         module_pp("gridlin211d", "nodes:2000")),
                        ("gridlin211 (copying: copies the 4 x 10^6-value node array per call)",
