@@ -3,8 +3,9 @@
 ## Octave's own interpn (linear) in the same process, on the same points:
 ## 20 nodes per dimension, every point inside the grid, 10^6 points (one query
 ## vector) or a 1000 x 1000 query grid. interpn gets the points as full
-## coordinate lists, one call per node array. Each figure is the smallest CPU
-## time of REPEATS runs (default 3). Writes one JSON record per module to
+## coordinate lists, one call per node array. Each figure is CPU time per
+## call, averaged over at least 0.2 s of calls, the smallest of REPEATS such
+## averages (default 3). Writes one JSON record per module to
 ## OUT_FILE: module, D, K, M, points, ours_ns and interpn_ns (per point, all K
 ## node arrays), and same_bits, the share of values equal to interpn's.
 function octave_peers (module_dir, out_file, repeats)
@@ -45,7 +46,7 @@ function octave_peers (module_dir, out_file, repeats)
             records{end}.ours_ns, records{end}.interpn_ns);
   endfor
   info = struct ("octave_version", OCTAVE_VERSION, "repeats", repeats,
-                 "timer", "cputime, smallest of the repeats", "records", {records});
+                 "timer", "cputime per call over >= 0.2 s, smallest of the repeats", "records", {records});
   fid = fopen (out_file, "w");
   fputs (fid, jsonencode (info));
   fclose (fid);
@@ -105,11 +106,18 @@ function call_interpn (grids, V, X)
   endfor
 endfunction
 
+## CPU time of one run: runs repeated for at least 0.2 s, the total divided by
+## their number; the smallest of REPEATS such figures.
 function t = best_time (run, repeats)
   t = Inf;
   for r = 1:repeats
+    calls = 0;
     t0 = cputime ();
-    run ();
-    t = min (t, cputime () - t0);
+    do
+      run ();
+      calls += 1;
+      elapsed = cputime () - t0;
+    until (elapsed >= 0.2)
+    t = min (t, elapsed / calls);
   endfor
 endfunction

@@ -10,8 +10,8 @@ distributions; fixed seeds):
   coefficients per dimension. numpy takes coordinates already on [-1, 1]:
   the interval map that our modules include is not part of its time.
 
-Each figure is the smallest process CPU time of REPEATS runs, in ns per
-point. Usage: python_peers.py OUT.json [REPEATS]. Run it with Debian's
+Each figure is process CPU time per call, averaged over at least 0.2 s of
+calls, the smallest of REPEATS such averages; in ns per point. Usage: python_peers.py OUT.json [REPEATS]. Run it with Debian's
 /usr/bin/python3, one thread (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1).
 """
 import json
@@ -25,11 +25,18 @@ from scipy.interpolate import RegularGridInterpolator
 
 
 def best_time(run, repeats):
+    """CPU seconds of one run: runs repeated for at least 0.2 s, the total
+    divided by their number; the smallest of `repeats` such figures."""
     best = float("inf")
     for _ in range(repeats):
-        start = time.process_time()
-        run()
-        best = min(best, time.process_time() - start)
+        calls, start = 0, time.process_time()
+        while True:
+            run()
+            calls += 1
+            elapsed = time.process_time() - start
+            if elapsed >= 0.2:
+                break
+        best = min(best, elapsed / calls)
     return best
 
 
@@ -85,7 +92,7 @@ def main():
     out = sys.argv[1]
     repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     result = {"numpy": np.__version__, "scipy": scipy.__version__, "python": sys.version.split()[0],
-              "repeats": repeats, "timer": "process_time, smallest of the repeats",
+              "repeats": repeats, "timer": "process_time per call over >= 0.2 s, smallest of the repeats",
               "regular_grid": regular_grid(repeats), "chebval": chebyshev_series(repeats)}
     with open(out, "w") as f:
         json.dump(result, f, indent=1)
