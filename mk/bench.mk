@@ -8,7 +8,8 @@
 # build/octave). Each step's console output goes to build/bench/NAME.log.
 # bench_gridlin_kernels and bench_pow (their owners' benchmarks) are run and
 # listed when they build; ours must build.
-#   BENCH_REPEATS=N   repetitions per figure (the smallest CPU time counts)
+#   BENCH_REPEATS=N   repetitions per figure, run in random order among the
+#                     other benchmarks (the smallest CPU time counts)
 #   BENCH_CPU=C       run every step on CPU C only (taskset)
 BENCH_TREE    := build/cmake/bench
 BENCH_OUT     := build/bench
@@ -16,7 +17,8 @@ BENCH_REPEATS ?= 3
 BENCH_CPU     ?=
 BENCH_PYTHON  := /usr/bin/python3
 BENCH_RUN     := $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) env OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
-BENCH_FLAGS   := --benchmark_repetitions=$(BENCH_REPEATS) --benchmark_min_time=0.2
+BENCH_FLAGS   := --benchmark_repetitions=$(BENCH_REPEATS) --benchmark_min_time=0.2 \
+                 --benchmark_enable_random_interleaving=true
 # executable in the tree : name of its results
 BENCH_EXES    := bench/modules/bench_modules:modules \
                  bench/chebyshev/bench_chebyshev_kernels:chebyshev_kernels \
