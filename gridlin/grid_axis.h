@@ -15,6 +15,9 @@
 //
 // Requires n >= 2. Reads g[0], g[1] and the two nodes of the located cell.
 #pragma once
+#ifdef GRIDLIN_AVX2_REGION
+#error "include the shared gridlin headers before the AVX2 switch (gridlin/batch_avx2.cpp)"
+#endif
 #include <cstdint>
 
 #include "gridlin/locate_cell.h"
@@ -32,11 +35,16 @@ inline GridAxis make_grid_axis(int32_t n, const double* g) {
     return GridAxis{g, g[0], g[1] - g[0], static_cast<double>(n) - 2.0};
 }
 
-inline CellWeights locate_on_axis(const GridAxis& axis, double x) {
+// The cell alone (0-based).
+inline int32_t cell_on_axis(const GridAxis& axis, double x) {
     const double offset = (x - axis.origin) / axis.spacing;
     double limited = offset >= 0.0 ? offset : 0.0;  // NaN fails the test: cell 0
     limited = limited <= axis.last_cell ? limited : axis.last_cell;
-    const int32_t cell = static_cast<int32_t>(limited);
+    return static_cast<int32_t>(limited);
+}
+
+inline CellWeights locate_on_axis(const GridAxis& axis, double x) {
+    const int32_t cell = cell_on_axis(axis, x);
     const double lo = axis.g[cell];
     const double t = (x - lo) / (axis.g[cell + 1] - lo);
     return CellWeights{cell, 1.0 - t, t};

@@ -2,10 +2,12 @@
 // every D = 2..5, M = 1, 2 and K = 1..4, on equally spaced (increasing and
 // decreasing), unequal, two-node, degenerate and big grids, with coordinates
 // inside, just outside and far outside the grids, on nodes, infinite and NaN,
-// and node values sprinkled with NaN, +-Inf and -0.0. Fixed seeds.
+// and node values sprinkled with NaN, +-Inf and -0.0. Fixed seeds. The batch
+// is checked through multilinear_batch and on each path this processor runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bitwise.h"
+#include "gridlin/batch_paths.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
 #include "reference/gridlin_reference.h"
@@ -154,8 +157,31 @@ std::string describe(const Problem& pr) {
 constexpr size_t guard = 3;
 constexpr double guard_value = -12345.0;
 
+// The paths of multilinear_batch this processor runs, and multilinear_batch
+// itself (whichever path it takes).
+struct BatchRunner {
+    const char* name;
+    bool public_entry;
+    gridlin::BatchPath path;
+};
+
+std::vector<BatchRunner> batch_runners() {
+    std::vector<BatchRunner> list{{"multilinear_batch", true, gridlin::BatchPath::portable}};
+    const BatchRunner paths[] = {{"portable", false, gridlin::BatchPath::portable},
+                                 {"sse2", false, gridlin::BatchPath::sse2},
+                                 {"avx2", false, gridlin::BatchPath::avx2}};
+    for (const BatchRunner& r : paths) {
+        if (gridlin::batch_path_available(r.path))
+            list.push_back(r);
+        else
+            std::printf("[ NOTE     ] path %s not available here: not compared\n", r.name);
+    }
+    return list;
+}
+
 TEST(MultilinearRandom, BatchMatchesReferenceBitwise) {
     Random rnd(20240611);
+    const std::vector<BatchRunner> runners = batch_runners();
     int compared_cases = 0;
     for (int D = 2; D <= 5; ++D)
         for (int M = 1; M <= 2; ++M)
@@ -167,31 +193,41 @@ TEST(MultilinearRandom, BatchMatchesReferenceBitwise) {
                     const auto V = pr.node_ptrs();
                     const size_t count = pr.result_count();
 
-                    std::vector<std::vector<double>> got(K, std::vector<double>(count + guard, guard_value));
                     std::vector<std::vector<double>> want(K, std::vector<double>(count, guard_value));
-                    std::vector<double*> R, Rref;
-                    for (int k = 0; k < K; ++k) {
-                        R.push_back(got[k].data());
-                        Rref.push_back(want[k].data());
-                    }
-                    gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
-                                               pr.m.data(), q.data(), V.data(), R.data());
+                    std::vector<double*> Rref;
+                    for (int k = 0; k < K; ++k) Rref.push_back(want[k].data());
                     gridlin_reference::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
                                                          pr.m.data(), q.data(), V.data(), Rref.data());
-                    for (int k = 0; k < K; ++k) {
-                        if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) != 0) {
-                            size_t i = 0;
-                            while (same_bits(got[k][i], want[k][i])) ++i;
-                            ADD_FAILURE() << describe(pr) << " case " << c << " array " << k << " element " << i
-                                          << ": " << show(got[k][i]) << " vs reference " << show(want[k][i]);
-                            return;
+                    for (const BatchRunner& runner : runners) {
+                        std::vector<std::vector<double>> got(K, std::vector<double>(count + guard, guard_value));
+                        std::vector<double*> R;
+                        for (int k = 0; k < K; ++k) R.push_back(got[k].data());
+                        if (runner.public_entry)
+                            gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
+                                                       pr.m.data(), q.data(), V.data(), R.data());
+                        else
+                            gridlin::multilinear_batch_on(runner.path, D, M, K, pr.n.data(), g.data(),
+                                                          pr.scalars.data(), pr.m.data(), q.data(), V.data(),
+                                                          R.data());
+                        for (int k = 0; k < K; ++k) {
+                            if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) != 0) {
+                                size_t i = 0;
+                                while (same_bits(got[k][i], want[k][i])) ++i;
+                                ADD_FAILURE() << runner.name << ": " << describe(pr) << " case " << c
+                                              << " array " << k << " element " << i << ": "
+                                              << show(got[k][i]) << " vs reference " << show(want[k][i]);
+                                return;
+                            }
+                            for (size_t i = count; i < count + guard; ++i)
+                                ASSERT_EQ(guard_value, got[k][i])
+                                    << runner.name << ": " << describe(pr) << " wrote past its results";
                         }
-                        for (size_t i = count; i < count + guard; ++i)
-                            ASSERT_EQ(guard_value, got[k][i]) << describe(pr) << " wrote past its results";
                     }
                     ++compared_cases;
                 }
     EXPECT_EQ(4 * 2 * 4 * 100, compared_cases);
+    std::printf("[ COUNT    ] %d randomized cases, each compared bitwise on %zu runners\n",
+                compared_cases, runners.size());
 }
 
 TEST(MultilinearRandom, PointMatchesReferenceBitwise) {

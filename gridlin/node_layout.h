@@ -1,0 +1,39 @@
+// gridlin/node_layout.h - where the corners of a cell sit in a node array.
+//
+// Column-major strides of the node array and the offsets of the 2^D corners
+// of a cell from its lowest node, corner bit d standing for dimension d + 1
+// (so corners 2j and 2j + 1 are neighbours in memory). Offsets are size_t:
+// node counts fit 32 bits, positions are never formed in 32-bit products.
+#pragma once
+#ifdef GRIDLIN_AVX2_REGION
+#error "include the shared gridlin headers before the AVX2 switch (gridlin/batch_avx2.cpp)"
+#endif
+#include <cstddef>
+#include <cstdint>
+
+#include "gridlin/multilinear.h"
+
+namespace gridlin {
+
+struct NodeLayout {
+    size_t stride[max_dims];
+    size_t corner[1 << max_dims];
+};
+
+inline NodeLayout make_layout(int dims, const int32_t* n) {
+    NodeLayout layout;
+    size_t stride = 1;
+    for (int d = 0; d < dims; ++d) {
+        layout.stride[d] = stride;
+        stride *= static_cast<size_t>(n[d]);
+    }
+    for (int c = 0; c < (1 << dims); ++c) {
+        size_t offset = 0;
+        for (int d = 0; d < dims; ++d)
+            if ((c >> d) & 1) offset += layout.stride[d];
+        layout.corner[c] = offset;
+    }
+    return layout;
+}
+
+}  // namespace gridlin
