@@ -23,10 +23,19 @@
 // - Points are independent, so `lanes` points are summed side by side, one
 //   accumulator each (which also breaks the add latency chain); each lane is an
 //   ordinary IEEE operation on its own point, whatever the vector width.
+// - When a dimension's exponents are all small non-negative integers (the
+//   usual tables), pow(t, 0 .. count-1) are all taken in one pass and the
+//   terms pick theirs: pow(t, k) is a correctly rounded integer power, so any
+//   way of getting that rounding gives the same bits. For a block of points
+//   the pass runs in the lanes (lane_integer_powers below); a lane it cannot
+//   decide takes numeric::integer_powers.
+// - A block's basis values are summed in the lanes, each lane in the order
+//   above (j ascending from +0.0), so the basis loop is vectorised too.
 #include "orthoeval/series.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "numeric/distinct_powers.h"
 #include "numeric/lane_vector.h"
@@ -47,20 +56,48 @@ using tensor_lane_sums::lanes;
 using tensor_lane_sums::narrow;
 using tensor_lane_sums::vectors;
 
+// Rows of a block's power table: a dimension whose powers take more rows
+// is evaluated one point at a time.
+constexpr int max_power_rows = 64;
+
 // One dimension's view of the scratch: the leading n x n blocks of C and E
 // (column-major, n rows), the distinct exponents U (sorted by bit pattern) and
-// for each term the position of its exponent in U, stored as a double.
+// for each term the row of its power in the power table, stored as a double.
+// With integer exponents (power_count > 0) that row is the exponent itself and
+// the table holds pow(t, 0 .. power_count - 1); otherwise it is the position
+// of the exponent in U and the table holds pow(t, U[u]).
 struct DimTables {
   int32_t n;
   const double* C;
   const double* U;
   int32_t distinct;
+  int32_t power_count;  // 0 unless every exponent is an integer 0 .. 63
   const double* exponent_slot;
   double* basis;  // lane table, n x lanes
 };
 
+// Rows of this dimension's power table.
+int32_t power_rows(const DimTables& dim) {
+  return dim.power_count > 0 ? dim.power_count : dim.distinct;
+}
+
 // Doubles of scratch one dimension takes (see prepare_dimension).
 std::uint64_t dimension_doubles(std::uint64_t n) { return 4 * n * n + lanes * n; }
+
+// pow(t, k) for k = 0 .. count - 1 costs about one double-double product per
+// power, against a full power per distinct exponent: worth it unless the
+// exponents are few and far apart.
+bool integer_exponents(const double* U, std::size_t distinct, int32_t* count) {
+  double largest = 0.0;
+  for (std::size_t u = 0; u < distinct; ++u) {
+    const double e = U[u];
+    if (!(e >= 0.0 && e < max_power_rows && e == static_cast<double>(static_cast<int>(e))))
+      return false;
+    largest = std::max(largest, e);
+  }
+  *count = static_cast<int32_t>(largest) + 1;
+  return *count <= 8 * static_cast<int32_t>(distinct) + 8;
+}
 
 // Copies the leading blocks of one dimension and indexes its exponents.
 void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
@@ -79,19 +116,37 @@ void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
     }
   }
   const std::size_t distinct = numeric::index_exponents(e_block, n, n, n, unique, slot);
+  int32_t count = 0;
+  if (integer_exponents(unique, distinct, &count)) {
+    // -0.0 and +0.0 both take row 0: pow(t, -0.0) == pow(t, +0.0) == 1.
+    for (std::size_t f = 0; f < block; ++f)
+      slot[f] = static_cast<double>(static_cast<int>(e_block[f]));
+  } else {
+    count = 0;
+  }
   dim.n = n;
   dim.C = c_block;
   dim.U = unique;
   dim.distinct = static_cast<int32_t>(distinct);
+  dim.power_count = count;
   dim.exponent_slot = slot;
   dim.basis = basis;
 }
 
+// The power table at one coordinate: powers[row] (room for power_rows(dim),
+// at least max_power_rows).
+void point_powers(const DimTables& dim, double t, double* powers) {
+  if (dim.power_count > 0)
+    numeric::integer_powers(t, dim.power_count, powers);
+  else
+    numeric::distinct_powers(t, dim.U, static_cast<std::size_t>(dim.distinct), powers);
+}
+
 // B(i) for one coordinate, written to out[i * stride]. `powers` holds room for
-// the distinct exponents.
+// the power table (see point_powers).
 void basis_from_tables(const DimTables& dim, double t, double* powers, double* out,
                        int stride) {
-  numeric::distinct_powers(t, dim.U, static_cast<std::size_t>(dim.distinct), powers);
+  point_powers(dim, t, powers);
   const int32_t n = dim.n;
   for (int32_t i = 0; i < n; ++i) out[i * stride] = 0.0;
   for (int32_t j = 0; j < n; ++j) {
@@ -104,17 +159,175 @@ void basis_from_tables(const DimTables& dim, double t, double* powers, double* o
   }
 }
 
+// ---- Powers and basis values of a block of points, in the lanes -------------
+//
+// lane_integer_powers: table[k * lanes + l] = pow(t_l, k), k = 0 .. count - 1
+// (count <= max_power_rows), bit for bit. For |t| in [2^-13, 2^13] the powers
+// t^k = t^(k-1) * t are formed in double-double (Dekker's product with
+// Veltkamp's split, no FMA; every value within 2^+-819, so every partial
+// product is exact): each step errs by at most 4u^2 relative (u = 2^-53, as
+// numeric/double_double.h's dd_mul_double), so after at most 62 steps the pair
+// (h, l), h = RN(h + l), is within 2^-96 |h| of t^k. h is then the correctly
+// rounded t^k whenever h + (l + e) and h + (l - e), e = h * 2^-89, both round
+// to h: rounding is monotonic, and the two bracket every value within 2^-90
+// |h| of h + l (the rounding of l +- e errs by far less than 2^-90 |h|). A
+// lane that fails this test at some k (about 2^-36 of the powers, and every
+// exact midpoint) or whose t is out of that range (zero, tiny, huge, infinite,
+// NaN) takes numeric::integer_powers, which equals numeric::pow.
+#if defined(__GNUC__) || defined(__clang__)
+#define LANE_POWERS 1
+constexpr double lane_power_range = 0x1p13;
+
+template <typename V>
+LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
+                                  long long* undecided, int first) {
+  using Mask = decltype(V{} != V{});
+  constexpr int per = lane_vector::width<V>();
+  const double splitter = 134217729.0;  // 2^27 + 1
+  V x[vectors], x_hi[vectors], x_lo[vectors], h[vectors], l[vectors];
+  Mask fail[vectors];
+  for (int v = 0; v < vectors; ++v) {
+    x[v] = load<V>(t + first + v * per);
+    const V p = splitter * x[v];
+    x_hi[v] = p - (p - x[v]);
+    x_lo[v] = x[v] - x_hi[v];
+    h[v] = x[v];
+    l[v] = V{};
+    fail[v] = Mask{};
+    store(table + first + v * per, V{} + 1.0);
+    if (count > 1) store(table + lanes + first + v * per, x[v]);
+  }
+  for (int32_t k = 2; k < count; ++k) {
+    double* row = table + static_cast<std::size_t>(k) * lanes + first;
+    for (int v = 0; v < vectors; ++v) {
+      const V p = splitter * h[v];
+      const V h_hi = p - (p - h[v]);
+      const V h_lo = h[v] - h_hi;
+      const V ph = h[v] * x[v];
+      const V pl =
+          (((h_hi * x_hi[v] - ph) + h_hi * x_lo[v]) + h_lo * x_hi[v]) + h_lo * x_lo[v];
+      const V s = pl + l[v] * x[v];
+      const V nh = ph + s;
+      l[v] = s - (nh - ph);
+      h[v] = nh;
+      const V e = nh * 0x1p-89;
+      const V up = (nh + (l[v] + e)) - nh;
+      const V down = (nh + (l[v] - e)) - nh;
+      fail[v] = fail[v] | (up != V{}) | (down != V{});
+      store(row + v * per, nh);
+    }
+  }
+  for (int v = 0; v < vectors; ++v) std::memcpy(undecided + first + v * per, &fail[v], sizeof fail[v]);
+}
+
+void lane_powers_narrow(const double* t, int32_t count, double* table, long long* undecided) {
+  for (int first = 0; first < lanes; first += narrow)
+    lane_powers_body<Pair>(t, count, table, undecided, first);
+}
+#if LANE_WIDE
+LANE_WIDE_TARGET void lane_powers_wide(const double* t, int32_t count, double* table,
+                                       long long* undecided) {
+  lane_powers_body<lane_vector::Quad>(t, count, table, undecided, 0);
+}
+#endif
+#else
+#define LANE_POWERS 0
+#endif
+
+void lane_integer_powers(const double* t, int32_t count, double* table, bool wide) {
+  long long undecided[lanes] = {};
+#if LANE_POWERS
+#if LANE_WIDE
+  if (wide) lane_powers_wide(t, count, table, undecided);
+  else
+#endif
+    lane_powers_narrow(t, count, table, undecided);
+  (void)wide;
+#else
+  (void)wide;
+  for (int l = 0; l < lanes; ++l) undecided[l] = 1;
+#endif
+  for (int l = 0; l < lanes; ++l) {
+#if LANE_POWERS
+    const double a = t[l] < 0.0 ? -t[l] : t[l];
+    if (!undecided[l] && a >= 1.0 / lane_power_range && a <= lane_power_range) continue;
+#endif
+    double own[max_power_rows];
+    numeric::integer_powers(t[l], count, own);
+    for (int32_t k = 0; k < count; ++k) table[static_cast<std::size_t>(k) * lanes + l] = own[k];
+  }
+}
+
+// basis[i * lanes + l] = B(i) at lane l from the power table, each lane summed
+// as basis_from_tables does (j ascending from +0.0, term + sum).
+template <typename V>
+LANE_INLINE void lane_basis_body(const DimTables& dim, const double* table, int first) {
+  constexpr int per = lane_vector::width<V>();
+  const int32_t n = dim.n;
+  for (int32_t i = 0; i < n; ++i) {
+    V acc[vectors] = {};
+    for (int32_t j = 0; j < n; ++j) {
+      const std::size_t at = static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * n;
+      const double c = dim.C[at];
+      const double* row =
+          table + static_cast<std::size_t>(dim.exponent_slot[at]) * lanes + first;
+      for (int v = 0; v < vectors; ++v) acc[v] = c * load<V>(row + v * per) + acc[v];
+    }
+    double* out = dim.basis + static_cast<std::size_t>(i) * lanes + first;
+    for (int v = 0; v < vectors; ++v) store(out + v * per, acc[v]);
+  }
+}
+
+void lane_basis_narrow(const DimTables& dim, const double* table) {
+  for (int first = 0; first < lanes; first += narrow) lane_basis_body<Pair>(dim, table, first);
+}
+#if LANE_WIDE
+LANE_WIDE_TARGET void lane_basis_wide(const DimTables& dim, const double* table) {
+  lane_basis_body<lane_vector::Quad>(dim, table, 0);
+}
+#endif
+
+// Scratch of a block: the power table (lanes x max_power_rows) and the powers
+// at one coordinate (at least max_power_rows).
+struct BlockScratch {
+  double* table;
+  double* powers;
+  bool wide;
+};
+
 // Lane table of one dimension for a block of `used` points with coordinates
 // x[0 .. used-1]; lanes past `used` repeat the last point's values.
 void block_basis(const DimTables& dim, const double* x, int used, const double* interval,
-                 double* powers) {
-  for (int l = 0; l < used; ++l)
-    basis_from_tables(dim, interval_map(x[l], interval[0], interval[1]), powers,
-                      dim.basis + l, lanes);
-  for (int32_t i = 0; i < dim.n; ++i) {
-    double* row = dim.basis + static_cast<std::size_t>(i) * lanes;
-    for (int l = used; l < lanes; ++l) row[l] = row[used - 1];
+                 const BlockScratch& work) {
+  const int32_t rows = power_rows(dim);
+  if (rows > max_power_rows) {
+    for (int l = 0; l < used; ++l)
+      basis_from_tables(dim, interval_map(x[l], interval[0], interval[1]), work.powers,
+                        dim.basis + l, lanes);
+    for (int32_t i = 0; i < dim.n; ++i) {
+      double* row = dim.basis + static_cast<std::size_t>(i) * lanes;
+      for (int l = used; l < lanes; ++l) row[l] = row[used - 1];
+    }
+    return;
   }
+  double t[lanes];
+  for (int l = 0; l < used; ++l) t[l] = interval_map(x[l], interval[0], interval[1]);
+  for (int l = used; l < lanes; ++l) t[l] = t[used - 1];
+  if (dim.power_count > 0) {
+    lane_integer_powers(t, dim.power_count, work.table, work.wide);
+  } else {
+    for (int l = 0; l < lanes; ++l) {
+      numeric::distinct_powers(t[l], dim.U, static_cast<std::size_t>(dim.distinct),
+                               work.powers);
+      for (int32_t u = 0; u < rows; ++u)
+        work.table[static_cast<std::size_t>(u) * lanes + l] = work.powers[u];
+    }
+  }
+#if LANE_WIDE
+  if (work.wide) lane_basis_wide(dim, work.table);
+  else
+#endif
+    lane_basis_narrow(dim, work.table);
 }
 
 // ---- Lane loops of the grid form --------------------------------------------
@@ -196,9 +409,15 @@ LANE_WIDE_TARGET void prefix_middle_sums_wide(std::int64_t inner, int32_t mid, i
 struct Prepared {
   DimTables dim[max_dims];
   const double* basis[max_dims];
-  double* powers;   // pow values at one coordinate
-  double* premult;  // room for the premultiplied weights of every series
+  BlockScratch block;  // power table of a block, powers at one coordinate
+  double* premult;     // room for the premultiplied weights of every series
 };
+
+// Doubles of the block scratch, for coefficient blocks of at most
+// `largest_block` terms.
+std::uint64_t block_doubles(std::uint64_t largest_block) {
+  return lanes * max_power_rows + std::max<std::uint64_t>(largest_block, max_power_rows);
+}
 
 // Returns false when some n_d is 0.
 bool prepare(int dims, const int32_t* n, const double* C, const double* E, int32_t r,
@@ -213,8 +432,10 @@ bool prepare(int dims, const int32_t* n, const double* C, const double* E, int32
     next += dimension_doubles(static_cast<std::uint64_t>(n[d]));
     largest_block = std::max(largest_block, static_cast<std::size_t>(n[d]) * n[d]);
   }
-  p.powers = next;
-  p.premult = next + largest_block;
+  p.block.table = next;
+  p.block.powers = next + lanes * max_power_rows;
+  p.block.wide = lane_vector::lane_wide_available();
+  p.premult = next + block_doubles(largest_block);
   return true;
 }
 
@@ -260,8 +481,9 @@ void basis_values(double t, int32_t n, const double* C, const double* E, int32_t
 
 std::size_t series_scratch_size(int dims, const int32_t* n, int series) {
   // Per dimension: C and E blocks, distinct exponents, exponent slots (n^2
-  // each) and a lane table (lanes * n); the powers at one coordinate (largest
-  // n^2); the premultiplied weights (series * n_1 * ... * n_D). Computed in
+  // each) and a lane table (lanes * n); a block's power table (lanes x
+  // max_power_rows) and the powers at one coordinate (largest n^2, at least
+  // max_power_rows); the premultiplied weights (series * n_1 * ... * n_D). Computed in
   // 64 bits; SIZE_MAX if the byte count would not fit a size_t.
   const std::uint64_t limit = SIZE_MAX / sizeof(double);
   if (series < 0) return SIZE_MAX;
@@ -275,7 +497,7 @@ std::size_t series_scratch_size(int dims, const int32_t* n, int series) {
     weights *= nd;
     if (total > limit || weights > limit) return SIZE_MAX;
   }
-  total += largest_block + static_cast<std::uint64_t>(series) * weights;
+  total += block_doubles(largest_block) + static_cast<std::uint64_t>(series) * weights;
   if (total > limit) return SIZE_MAX;
   return static_cast<std::size_t>(total);
 }
@@ -296,7 +518,7 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
   const int scalars = dims - queries;
   for (int d = 0; d < scalars; ++d)
     basis_from_tables(p.dim[d], interval_map(s[d], intervals[2 * d], intervals[2 * d + 1]),
-                      p.powers, p.dim[d].basis, lanes);
+                      p.block.powers, p.dim[d].basis, lanes);
   std::int64_t weights = 1;
   for (int d = 0; d < dims; ++d) weights *= n[d];
   const double* P[max_series];
@@ -314,7 +536,7 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
     const std::int64_t inner = weights / n[last];
     for (int32_t first = 0; first < count_u; first += lanes) {
       const int used = static_cast<int>(std::min<int32_t>(lanes, count_u - first));
-      block_basis(last_dim, q[0] + first, used, intervals + 2 * last, p.powers);
+      block_basis(last_dim, q[0] + first, used, intervals + 2 * last, p.block);
       for (int k = 0; k < series; ++k) {
 #if LANE_WIDE
         if (wide) prefix_sums_wide(inner, n[last], P[k], last_dim.basis, acc);
@@ -334,11 +556,11 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
   const std::int64_t inner = weights / (static_cast<std::int64_t>(n[middle]) * n[last]);
   for (int32_t first = 0; first < count_v; first += lanes) {
     const int used = static_cast<int>(std::min<int32_t>(lanes, count_v - first));
-    block_basis(last_dim, q[1] + first, used, intervals + 2 * last, p.powers);
+    block_basis(last_dim, q[1] + first, used, intervals + 2 * last, p.block);
     for (int32_t a = 0; a < count_u; ++a) {
       basis_from_tables(middle_dim,
                         interval_map(q[0][a], intervals[2 * middle], intervals[2 * middle + 1]),
-                        p.powers, middle_dim.basis, 1);
+                        p.block.powers, middle_dim.basis, 1);
       for (int k = 0; k < series; ++k) {
 #if LANE_WIDE
         if (wide)
@@ -372,7 +594,7 @@ void series_eval_array(int dims, int series, double* const* R, int64_t points,
   for (std::int64_t first = 0; first < points; first += lanes) {
     const int used = static_cast<int>(std::min<std::int64_t>(lanes, points - first));
     for (int d = 0; d < dims; ++d)
-      block_basis(p.dim[d], X[d] + first, used, intervals + 2 * d, p.powers);
+      block_basis(p.dim[d], X[d] + first, used, intervals + 2 * d, p.block);
     for (int k = 0; k < series; ++k) {
       sums(n, W[k], p.basis, acc);
       for (int l = 0; l < used; ++l) R[k][first + l] = acc[l];
