@@ -56,6 +56,11 @@ using tensor_lane_sums::lanes;
 using tensor_lane_sums::narrow;
 using tensor_lane_sums::vectors;
 
+// t of a coordinate (interval_map, inlined in the loops).
+inline double map_to_interval(double x, double lo, double hi) {
+  return ((x - lo) * 2.0) / (hi - lo) - 1.0;
+}
+
 // Rows of a block's power table: a dimension whose powers take more rows
 // is evaluated one point at a time.
 constexpr int max_power_rows = 64;
@@ -73,6 +78,13 @@ struct DimTables {
   int32_t distinct;
   int32_t power_count;  // 0 unless every exponent is an integer 0 .. 63
   const double* exponent_slot;
+  // With integer exponents, each row's terms whose coefficient is not zero:
+  // row i has row_length[i] of them, coefficients at kept_C + i * n, table
+  // offsets (row of the power table times lanes) at kept_offset + i * n, j
+  // ascending.
+  const double* row_length;
+  const double* kept_C;
+  const double* kept_offset;
   double* basis;  // lane table, n x lanes
 };
 
@@ -82,7 +94,7 @@ int32_t power_rows(const DimTables& dim) {
 }
 
 // Doubles of scratch one dimension takes (see prepare_dimension).
-std::uint64_t dimension_doubles(std::uint64_t n) { return 4 * n * n + lanes * n; }
+std::uint64_t dimension_doubles(std::uint64_t n) { return 4 * n * n + lanes * n + n; }
 
 // pow(t, k) for k = 0 .. count - 1 costs about one double-double product per
 // power, against a full power per distinct exponent: worth it unless the
@@ -108,6 +120,7 @@ void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
   double* unique = e_block + block;
   double* slot = unique + block;
   double* basis = slot + block;
+  double* row_length = basis + static_cast<std::size_t>(lanes) * n;
   for (int32_t j = 0; j < n; ++j) {
     for (int32_t i = 0; i < n; ++i) {
       const std::size_t from = static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * r;
@@ -121,8 +134,27 @@ void prepare_dimension(int32_t n, const double* C, const double* E, int32_t r,
     // -0.0 and +0.0 both take row 0: pow(t, -0.0) == pow(t, +0.0) == 1.
     for (std::size_t f = 0; f < block; ++f)
       slot[f] = static_cast<double>(static_cast<int>(e_block[f]));
+    // The kept terms go where E's copy and the distinct exponents were: with
+    // integer exponents neither is read again.
+    double* kept_C = e_block;
+    double* kept_offset = unique;
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t kept = 0;
+      for (int32_t j = 0; j < n; ++j) {
+        const std::size_t at = static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * n;
+        if (c_block[at] == 0.0) continue;
+        kept_C[static_cast<std::size_t>(i) * n + kept] = c_block[at];
+        kept_offset[static_cast<std::size_t>(i) * n + kept] = slot[at] * lanes;
+        ++kept;
+      }
+      row_length[i] = kept;
+    }
+    dim.row_length = row_length;
+    dim.kept_C = kept_C;
+    dim.kept_offset = kept_offset;
   } else {
     count = 0;
+    dim.row_length = dim.kept_C = dim.kept_offset = nullptr;
   }
   dim.n = n;
   dim.C = c_block;
@@ -176,30 +208,33 @@ void basis_from_tables(const DimTables& dim, double t, double* powers, double* o
 // NaN) takes numeric::integer_powers, which equals numeric::pow.
 #if defined(__GNUC__) || defined(__clang__)
 #define LANE_POWERS 1
-constexpr double lane_power_range = 0x1p13;
+constexpr double lane_power_range_square_low = 0x1p-26;
+constexpr double lane_power_range_square_high = 0x1p26;
 
-template <typename V>
+template <typename V, int group>
 LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
                                   long long* undecided, int first) {
   using Mask = decltype(V{} != V{});
   constexpr int per = lane_vector::width<V>();
   const double splitter = 134217729.0;  // 2^27 + 1
-  V x[vectors], x_hi[vectors], x_lo[vectors], h[vectors], l[vectors];
-  Mask fail[vectors];
-  for (int v = 0; v < vectors; ++v) {
+  V x[group], x_hi[group], x_lo[group], h[group], l[group];
+  Mask fail[group];
+  for (int v = 0; v < group; ++v) {
     x[v] = load<V>(t + first + v * per);
     const V p = splitter * x[v];
     x_hi[v] = p - (p - x[v]);
     x_lo[v] = x[v] - x_hi[v];
     h[v] = x[v];
     l[v] = V{};
-    fail[v] = Mask{};
+    // Out of range: t^2 outside [2^-26, 2^26], or NaN (false compares).
+    const V square = x[v] * x[v];
+    fail[v] = ~((square >= lane_power_range_square_low) & (square <= lane_power_range_square_high));
     store(table + first + v * per, V{} + 1.0);
     if (count > 1) store(table + lanes + first + v * per, x[v]);
   }
   for (int32_t k = 2; k < count; ++k) {
     double* row = table + static_cast<std::size_t>(k) * lanes + first;
-    for (int v = 0; v < vectors; ++v) {
+    for (int v = 0; v < group; ++v) {
       const V p = splitter * h[v];
       const V h_hi = p - (p - h[v]);
       const V h_lo = h[v] - h_hi;
@@ -210,32 +245,40 @@ LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
       const V nh = ph + s;
       l[v] = s - (nh - ph);
       h[v] = nh;
+      // The two brackets round alike exactly when both give nh (one lies
+      // above h + l, the other below, and h + l rounds to h).
       const V e = nh * 0x1p-89;
-      const V up = (nh + (l[v] + e)) - nh;
-      const V down = (nh + (l[v] - e)) - nh;
-      fail[v] = fail[v] | (up != V{}) | (down != V{});
+      fail[v] = fail[v] | ((nh + (l[v] + e)) != (nh + (l[v] - e)));
       store(row + v * per, nh);
     }
   }
-  for (int v = 0; v < vectors; ++v) std::memcpy(undecided + first + v * per, &fail[v], sizeof fail[v]);
+  for (int v = 0; v < group; ++v)
+    std::memcpy(undecided + first + v * per, &fail[v], sizeof fail[v]);
 }
 
+// Vectors per pass: all of a block's (fastest as measured, though some pairs
+// spill to the stack; fewer chains side by side leave the latency bare).
+constexpr int power_group = vectors;
+
 void lane_powers_narrow(const double* t, int32_t count, double* table, long long* undecided) {
-  for (int first = 0; first < lanes; first += narrow)
-    lane_powers_body<Pair>(t, count, table, undecided, first);
+  for (int first = 0; first < lanes; first += power_group * lane_vector::width<Pair>())
+    lane_powers_body<Pair, power_group>(t, count, table, undecided, first);
 }
 #if LANE_WIDE
 LANE_WIDE_TARGET void lane_powers_wide(const double* t, int32_t count, double* table,
                                        long long* undecided) {
-  lane_powers_body<lane_vector::Quad>(t, count, table, undecided, 0);
+  for (int first = 0; first < lanes; first += power_group * lane_vector::width<lane_vector::Quad>())
+    lane_powers_body<lane_vector::Quad, power_group>(t, count, table, undecided, first);
 }
 #endif
 #else
 #define LANE_POWERS 0
 #endif
 
-void lane_integer_powers(const double* t, int32_t count, double* table, bool wide) {
-  long long undecided[lanes] = {};
+// Returns true when every power in the table is finite.
+bool lane_integer_powers(const double* t, int32_t count, double* table, bool wide) {
+  long long undecided[lanes];
+  bool finite = true;  // every lane the vector pass decides is finite
 #if LANE_POWERS
 #if LANE_WIDE
   if (wide) lane_powers_wide(t, count, table, undecided);
@@ -248,14 +291,15 @@ void lane_integer_powers(const double* t, int32_t count, double* table, bool wid
   for (int l = 0; l < lanes; ++l) undecided[l] = 1;
 #endif
   for (int l = 0; l < lanes; ++l) {
-#if LANE_POWERS
-    const double a = t[l] < 0.0 ? -t[l] : t[l];
-    if (!undecided[l] && a >= 1.0 / lane_power_range && a <= lane_power_range) continue;
-#endif
+    if (!undecided[l]) continue;
     double own[max_power_rows];
     numeric::integer_powers(t[l], count, own);
-    for (int32_t k = 0; k < count; ++k) table[static_cast<std::size_t>(k) * lanes + l] = own[k];
+    for (int32_t k = 0; k < count; ++k) {
+      table[static_cast<std::size_t>(k) * lanes + l] = own[k];
+      finite = finite && own[k] - own[k] == 0.0;
+    }
   }
+  return finite;
 }
 
 // basis[i * lanes + l] = B(i) at lane l from the power table, each lane summed
@@ -270,13 +314,53 @@ LANE_INLINE void lane_basis_body(const DimTables& dim, const double* table, int 
       const std::size_t at = static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * n;
       const double c = dim.C[at];
       const double* row =
-          table + static_cast<std::size_t>(dim.exponent_slot[at]) * lanes + first;
+          table + static_cast<int32_t>(dim.exponent_slot[at]) * lanes + first;
       for (int v = 0; v < vectors; ++v) acc[v] = c * load<V>(row + v * per) + acc[v];
     }
     double* out = dim.basis + static_cast<std::size_t>(i) * lanes + first;
     for (int v = 0; v < vectors; ++v) store(out + v * per, acc[v]);
   }
 }
+
+// The same sums over the kept terms only, when every power in the table is
+// finite: a dropped term is then (+-0) * p = +-0, and x + (+-0) == x for every
+// sum x met here (it starts at +0.0 and never becomes -0.0, as a sum of round
+// to nearest is -0.0 only when both operands are).
+template <typename V>
+LANE_INLINE void lane_kept_basis_body(const DimTables& dim, const double* table, int first) {
+  constexpr int per = lane_vector::width<V>();
+  const int32_t n = dim.n;
+  static_assert(vectors == 4, "four accumulators, named so they stay in registers");
+  for (int32_t i = 0; i < n; ++i) {
+    V a0 = V{}, a1 = V{}, a2 = V{}, a3 = V{};
+    const double* c = dim.kept_C + static_cast<std::size_t>(i) * n;
+    const double* offset = dim.kept_offset + static_cast<std::size_t>(i) * n;
+    const int32_t kept = static_cast<int32_t>(dim.row_length[i]);
+    for (int32_t f = 0; f < kept; ++f) {
+      const double* row = table + static_cast<int32_t>(offset[f]) + first;
+      const double cf = c[f];
+      a0 = cf * load<V>(row) + a0;
+      a1 = cf * load<V>(row + per) + a1;
+      a2 = cf * load<V>(row + 2 * per) + a2;
+      a3 = cf * load<V>(row + 3 * per) + a3;
+    }
+    double* out = dim.basis + static_cast<std::size_t>(i) * lanes + first;
+    store(out, a0);
+    store(out + per, a1);
+    store(out + 2 * per, a2);
+    store(out + 3 * per, a3);
+  }
+}
+
+void lane_kept_basis_narrow(const DimTables& dim, const double* table) {
+  for (int first = 0; first < lanes; first += narrow)
+    lane_kept_basis_body<Pair>(dim, table, first);
+}
+#if LANE_WIDE
+LANE_WIDE_TARGET void lane_kept_basis_wide(const DimTables& dim, const double* table) {
+  lane_kept_basis_body<lane_vector::Quad>(dim, table, 0);
+}
+#endif
 
 void lane_basis_narrow(const DimTables& dim, const double* table) {
   for (int first = 0; first < lanes; first += narrow) lane_basis_body<Pair>(dim, table, first);
@@ -302,7 +386,7 @@ void block_basis(const DimTables& dim, const double* x, int used, const double* 
   const int32_t rows = power_rows(dim);
   if (rows > max_power_rows) {
     for (int l = 0; l < used; ++l)
-      basis_from_tables(dim, interval_map(x[l], interval[0], interval[1]), work.powers,
+      basis_from_tables(dim, map_to_interval(x[l], interval[0], interval[1]), work.powers,
                         dim.basis + l, lanes);
     for (int32_t i = 0; i < dim.n; ++i) {
       double* row = dim.basis + static_cast<std::size_t>(i) * lanes;
@@ -311,10 +395,17 @@ void block_basis(const DimTables& dim, const double* x, int used, const double* 
     return;
   }
   double t[lanes];
-  for (int l = 0; l < used; ++l) t[l] = interval_map(x[l], interval[0], interval[1]);
+  for (int l = 0; l < used; ++l) t[l] = map_to_interval(x[l], interval[0], interval[1]);
   for (int l = used; l < lanes; ++l) t[l] = t[used - 1];
   if (dim.power_count > 0) {
-    lane_integer_powers(t, dim.power_count, work.table, work.wide);
+    if (lane_integer_powers(t, dim.power_count, work.table, work.wide)) {
+#if LANE_WIDE
+      if (work.wide) lane_kept_basis_wide(dim, work.table);
+      else
+#endif
+        lane_kept_basis_narrow(dim, work.table);
+      return;
+    }
   } else {
     for (int l = 0; l < lanes; ++l) {
       numeric::distinct_powers(t[l], dim.U, static_cast<std::size_t>(dim.distinct),
@@ -397,6 +488,36 @@ LANE_WIDE_TARGET void prefix_sums_wide(std::int64_t inner, int32_t outer, const 
                                        const double* last, double* out) {
   prefix_sums_body<Quad>(inner, outer, P, last, 0, out);
 }
+// Two blocks at once (lane tables last_a, last_b; sums to out_a, out_b):
+// twice the independent sums in flight, for the add latency.
+LANE_WIDE_TARGET void prefix_sums_wide_pair(std::int64_t inner, int32_t outer, const double* P,
+                                            const double* last_a, const double* last_b,
+                                            double* out_a, double* out_b) {
+  using lane_vector::Quad;
+  constexpr int per = lane_vector::width<Quad>();
+  Quad a[vectors] = {}, b[vectors] = {};
+  for (int32_t o = 0; o < outer; ++o) {
+    const double* row_a = last_a + static_cast<std::size_t>(o) * lanes;
+    const double* row_b = last_b + static_cast<std::size_t>(o) * lanes;
+    Quad ra[vectors], rb[vectors];
+    for (int v = 0; v < vectors; ++v) {
+      ra[v] = load<Quad>(row_a + v * per);
+      rb[v] = load<Quad>(row_b + v * per);
+    }
+    const double* p = P + o * inner;
+    for (std::int64_t f = 0; f < inner; ++f) {
+      const double pv = p[f];
+      for (int v = 0; v < vectors; ++v) {
+        a[v] = a[v] + pv * ra[v];
+        b[v] = b[v] + pv * rb[v];
+      }
+    }
+  }
+  for (int v = 0; v < vectors; ++v) {
+    store(out_a + v * per, a[v]);
+    store(out_b + v * per, b[v]);
+  }
+}
 LANE_WIDE_TARGET void prefix_middle_sums_wide(std::int64_t inner, int32_t mid, int32_t outer,
                                               const double* P, const double* middle,
                                               const double* last, double* out) {
@@ -410,6 +531,7 @@ struct Prepared {
   DimTables dim[max_dims];
   const double* basis[max_dims];
   BlockScratch block;  // power table of a block, powers at one coordinate
+  double* second_basis;  // a second lane table for dimension D (grid form)
   double* premult;     // room for the premultiplied weights of every series
 };
 
@@ -435,7 +557,8 @@ bool prepare(int dims, const int32_t* n, const double* C, const double* E, int32
   p.block.table = next;
   p.block.powers = next + lanes * max_power_rows;
   p.block.wide = lane_vector::lane_wide_available();
-  p.premult = next + block_doubles(largest_block);
+  p.second_basis = next + block_doubles(largest_block);
+  p.premult = p.second_basis + static_cast<std::size_t>(lanes) * n[dims - 1];
   return true;
 }
 
@@ -464,9 +587,7 @@ void fill_zero(int series, double* const* R, std::int64_t count) {
 
 }  // namespace
 
-double interval_map(double x, double lo, double hi) {
-  return ((x - lo) * 2.0) / (hi - lo) - 1.0;
-}
+double interval_map(double x, double lo, double hi) { return map_to_interval(x, lo, hi); }
 
 void basis_values(double t, int32_t n, const double* C, const double* E, int32_t r,
                   double* B) {
@@ -481,10 +602,11 @@ void basis_values(double t, int32_t n, const double* C, const double* E, int32_t
 
 std::size_t series_scratch_size(int dims, const int32_t* n, int series) {
   // Per dimension: C and E blocks, distinct exponents, exponent slots (n^2
-  // each) and a lane table (lanes * n); a block's power table (lanes x
-  // max_power_rows) and the powers at one coordinate (largest n^2, at least
-  // max_power_rows); the premultiplied weights (series * n_1 * ... * n_D). Computed in
-  // 64 bits; SIZE_MAX if the byte count would not fit a size_t.
+  // each), a lane table (lanes * n) and row lengths (n); a block's power
+  // table (lanes x max_power_rows) and the powers at one coordinate (largest
+  // n^2, at least max_power_rows); a second lane table of dimension D
+  // (lanes * n_D); the premultiplied weights (series * n_1 * ... * n_D).
+  // Computed in 64 bits; SIZE_MAX if the byte count would not fit a size_t.
   const std::uint64_t limit = SIZE_MAX / sizeof(double);
   if (series < 0) return SIZE_MAX;
   std::uint64_t total = 0, largest_block = 0, weights = 1;
@@ -497,7 +619,9 @@ std::size_t series_scratch_size(int dims, const int32_t* n, int series) {
     weights *= nd;
     if (total > limit || weights > limit) return SIZE_MAX;
   }
-  total += block_doubles(largest_block) + static_cast<std::uint64_t>(series) * weights;
+  const std::uint64_t last = dims > 0 ? static_cast<std::uint64_t>(n[dims - 1]) : 0;
+  total += block_doubles(largest_block) + lanes * last +
+           static_cast<std::uint64_t>(series) * weights;
   if (total > limit) return SIZE_MAX;
   return static_cast<std::size_t>(total);
 }
@@ -534,7 +658,25 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
   double acc[lanes];
   if (queries == 1) {
     const std::int64_t inner = weights / n[last];
-    for (int32_t first = 0; first < count_u; first += lanes) {
+    int32_t first = 0;
+#if LANE_WIDE
+    if (wide) {  // two blocks at a time while there are two
+      DimTables second = last_dim;
+      second.basis = p.second_basis;
+      double acc_b[lanes];
+      for (; count_u - first > lanes; first += 2 * lanes) {
+        const int used_b = static_cast<int>(std::min<int32_t>(lanes, count_u - first - lanes));
+        block_basis(last_dim, q[0] + first, lanes, intervals + 2 * last, p.block);
+        block_basis(second, q[0] + first + lanes, used_b, intervals + 2 * last, p.block);
+        for (int k = 0; k < series; ++k) {
+          prefix_sums_wide_pair(inner, n[last], P[k], last_dim.basis, second.basis, acc, acc_b);
+          for (int l = 0; l < lanes; ++l) R[k][first + l] = acc[l];
+          for (int l = 0; l < used_b; ++l) R[k][first + lanes + l] = acc_b[l];
+        }
+      }
+    }
+#endif
+    for (; first < count_u; first += lanes) {
       const int used = static_cast<int>(std::min<int32_t>(lanes, count_u - first));
       block_basis(last_dim, q[0] + first, used, intervals + 2 * last, p.block);
       for (int k = 0; k < series; ++k) {
