@@ -2,10 +2,12 @@
 # (Octave's interpn, scipy, numpy), then one table: printed, and written to
 # build/bench/table.md. Never part of `make` or `make test`.
 #
-# The benchmark executables build in a tree of their own (build/cmake/bench,
-# Release, the same flags as the product, GRIDMEX_BENCH=ON); what they and the
-# peers time are the product modules that `make` builds (build/testhost,
-# build/octave). Each step's console output goes to build/bench/NAME.log.
+# Everything builds in a tree of its own (build/cmake/bench, Release, the same
+# flags as the product, GRIDMEX_BENCH=ON): the benchmark executables and every
+# module, for testhost and for Octave, into that tree (testhost/, octave/).
+# So one run times one snapshot of the sources, kernels and modules alike,
+# even while other builds replace the shared build/testhost and build/octave.
+# Each step's console output goes to build/bench/NAME.log.
 # bench_gridlin_kernels and bench_pow (their owners' benchmarks) are run and
 # listed when they build; ours must build.
 #   BENCH_REPEATS=N   repetitions per figure, run in random order among the
@@ -29,17 +31,17 @@ BENCH_EXES    := bench/modules/bench_modules:modules \
 
 bench-build:
 	cmake -S . -B $(BENCH_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_BENCH=ON -DGRIDMEX_TESTS=OFF \
-	  -DGRIDMEX_OCTAVE=OFF \
 	  -DGRIDMEX_TESTHOST_DIR=$(CURDIR)/$(BENCH_TREE)/testhost \
 	  -DGRIDMEX_OCTAVE_DIR=$(CURDIR)/$(BENCH_TREE)/octave
-	cmake --build $(BENCH_TREE) -j$(JOBS) --target bench_modules bench_chebyshev_kernels
+	cmake --build $(BENCH_TREE) -j$(JOBS) --target bench_modules bench_chebyshev_kernels \
+	  gridmex_bench_octave
 	@for t in bench_gridlin_kernels bench_pow; do \
 	  cmake --build $(BENCH_TREE) -j$(JOBS) --target $$t > $(BENCH_TREE)/$$t.build.log 2>&1 || \
 	    { echo "bench: $$t does not build (see $(BENCH_TREE)/$$t.build.log), skipped"; \
 	      rm -f $(BENCH_TREE)/bench/*/$$t; }; \
 	done
 
-bench: native bench-build
+bench: deps bench-build
 	@mkdir -p $(BENCH_OUT) && rm -f $(BENCH_OUT)/*.json $(BENCH_OUT)/*.log
 	@for entry in $(BENCH_EXES); do \
 	  exe=$(BENCH_TREE)/$${entry%%:*}; name=$${entry##*:}; \
@@ -49,10 +51,10 @@ bench: native bench-build
 	      --benchmark_out_format=json > $(BENCH_OUT)/$$name.log 2>&1 || exit 1; \
 	  else echo "bench: $$name not built, skipped"; fi; \
 	done
-	@if command -v octave-cli > /dev/null && ls build/octave/*.mex > /dev/null 2>&1; then \
+	@if command -v octave-cli > /dev/null && ls $(BENCH_TREE)/octave/*.mex > /dev/null 2>&1; then \
 	  echo "bench: Octave interpn"; \
 	  $(BENCH_RUN) $(OCTAVE) --eval "addpath('bench/peers'); \
-	    octave_peers('build/octave', '$(BENCH_OUT)/octave_peers.json', $(BENCH_REPEATS))" \
+	    octave_peers('$(BENCH_TREE)/octave', '$(BENCH_OUT)/octave_peers.json', $(BENCH_REPEATS))" \
 	    > $(BENCH_OUT)/octave_peers.log 2>&1 || echo "bench: Octave peer failed, see $(BENCH_OUT)/octave_peers.log"; \
 	else echo "bench: no octave-cli or no Octave modules, Octave peer skipped"; fi
 	@echo "bench: scipy and numpy"

@@ -16,7 +16,7 @@ namespace module_bench {
 
 using testhost::Handle;
 
-// The product modules that `make` built; GRIDMEX_BENCH_MODULE_DIR overrides.
+// This tree's modules; GRIDMEX_BENCH_MODULE_DIR names another directory.
 inline std::string module_path(const std::string& name) {
   const char* dir = std::getenv("GRIDMEX_BENCH_MODULE_DIR");
   return std::string(dir != nullptr ? dir : BENCH_MODULE_DIR) + "/" + name + BENCH_MODULE_SUFFIX;
