@@ -448,7 +448,8 @@ LANE_INLINE void prefix_sums_body(std::int64_t inner, int32_t outer, const doubl
 
 // Grid form, two query vectors: P holds the premultiplied weights through
 // dimension D - 2, `middle` the basis vector of dimension D - 1 (this row of
-// the grid), `last` the lane table of dimension D.
+// the grid: B(q) at middle[q * lanes], a column of its lane table), `last`
+// the lane table of dimension D.
 template <typename V>
 LANE_INLINE void prefix_middle_sums_body(std::int64_t inner, int32_t mid, int32_t outer,
                                          const double* P, const double* middle,
@@ -461,7 +462,7 @@ LANE_INLINE void prefix_middle_sums_body(std::int64_t inner, int32_t mid, int32_
     V row[vectors];
     for (int v = 0; v < vectors; ++v) row[v] = load<V>(lane_row + v * per);
     for (int32_t q = 0; q < mid; ++q, p += inner) {
-      const double b = middle[q];
+      const double b = middle[static_cast<std::size_t>(q) * lanes];
       for (std::int64_t f = 0; f < inner; ++f) {
         const double pv = p[f] * b;
         for (int v = 0; v < vectors; ++v) acc[v] = acc[v] + pv * row[v];
@@ -696,21 +697,25 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
   const int middle = dims - 2;
   const DimTables& middle_dim = p.dim[middle];
   const std::int64_t inner = weights / (static_cast<std::int64_t>(n[middle]) * n[last]);
+  // The first's basis vectors come a block of values at a time, as lane
+  // table columns.
   for (int32_t first = 0; first < count_v; first += lanes) {
     const int used = static_cast<int>(std::min<int32_t>(lanes, count_v - first));
     block_basis(last_dim, q[1] + first, used, intervals + 2 * last, p.block);
     for (int32_t a = 0; a < count_u; ++a) {
-      basis_from_tables(middle_dim,
-                        interval_map(q[0][a], intervals[2 * middle], intervals[2 * middle + 1]),
-                        p.block.powers, middle_dim.basis, 1);
+      const int column = a % lanes;
+      if (column == 0)
+        block_basis(middle_dim, q[0] + a, static_cast<int>(std::min<int32_t>(lanes, count_u - a)),
+                    intervals + 2 * middle, p.block);
+      const double* middle_basis = middle_dim.basis + column;
       for (int k = 0; k < series; ++k) {
 #if LANE_WIDE
         if (wide)
-          prefix_middle_sums_wide(inner, n[middle], n[last], P[k], middle_dim.basis,
+          prefix_middle_sums_wide(inner, n[middle], n[last], P[k], middle_basis,
                                   last_dim.basis, acc);
         else
 #endif
-          prefix_middle_sums_narrow(inner, n[middle], n[last], P[k], middle_dim.basis,
+          prefix_middle_sums_narrow(inner, n[middle], n[last], P[k], middle_basis,
                                     last_dim.basis, acc);
         double* out = R[k] + a + static_cast<std::int64_t>(count_u) * first;
         for (int l = 0; l < used; ++l) out[static_cast<std::int64_t>(count_u) * l] = acc[l];
