@@ -371,6 +371,25 @@ LANE_WIDE_TARGET void lane_basis_wide(const DimTables& dim, const double* table)
 }
 #endif
 
+// t = map_to_interval(x, lo, hi) for a block of lanes, the same operations
+// in the lanes.
+template <typename V>
+LANE_INLINE void lane_map_body(const double* x, double lo, double hi, double* t, int first) {
+  constexpr int per = lane_vector::width<V>();
+  const double width = hi - lo;
+  for (int v = 0; v < vectors; ++v)
+    store(t + first + v * per, ((load<V>(x + first + v * per) - lo) * 2.0) / width - 1.0);
+}
+
+void lane_map_narrow(const double* x, double lo, double hi, double* t) {
+  for (int first = 0; first < lanes; first += narrow) lane_map_body<Pair>(x, lo, hi, t, first);
+}
+#if LANE_WIDE
+LANE_WIDE_TARGET void lane_map_wide(const double* x, double lo, double hi, double* t) {
+  lane_map_body<lane_vector::Quad>(x, lo, hi, t, 0);
+}
+#endif
+
 // Scratch of a block: the power table (lanes x max_power_rows) and the powers
 // at one coordinate (at least max_power_rows).
 struct BlockScratch {
@@ -395,8 +414,16 @@ void block_basis(const DimTables& dim, const double* x, int used, const double* 
     return;
   }
   double t[lanes];
-  for (int l = 0; l < used; ++l) t[l] = map_to_interval(x[l], interval[0], interval[1]);
-  for (int l = used; l < lanes; ++l) t[l] = t[used - 1];
+  if (used == lanes) {
+#if LANE_WIDE
+    if (work.wide) lane_map_wide(x, interval[0], interval[1], t);
+    else
+#endif
+      lane_map_narrow(x, interval[0], interval[1], t);
+  } else {
+    for (int l = 0; l < used; ++l) t[l] = map_to_interval(x[l], interval[0], interval[1]);
+    for (int l = used; l < lanes; ++l) t[l] = t[used - 1];
+  }
   if (dim.power_count > 0) {
     if (lane_integer_powers(t, dim.power_count, work.table, work.wide)) {
 #if LANE_WIDE
