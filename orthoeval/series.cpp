@@ -30,7 +30,12 @@
 //   the pass runs in the lanes (lane_integer_powers below); a lane it cannot
 //   decide takes numeric::integer_powers.
 // - A block's basis values are summed in the lanes, each lane in the order
-//   above (j ascending from +0.0), so the basis loop is vectorised too.
+//   above (j ascending from +0.0), so the basis loop is vectorised too. With
+//   integer exponents and every power of the block finite, a term whose
+//   coefficient is zero is left out: it is +-0, and adding +-0 to a sum that
+//   started at +0.0 never changes it (such a sum is never -0.0).
+// - The grid form with one query vector sums two blocks of points at once on
+//   AVX2 (twice the independent sums in flight); each lane is still its own.
 #include "orthoeval/series.h"
 
 #include <algorithm>
