@@ -129,6 +129,34 @@ TEST(GridlinHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
     std::printf("gridlin modules: %ld values equal to the reference bit for bit\n", compared);
 }
 
+TEST(GridlinHost, DirectAndCopyingFormsAgreeBitForBitOnTheSameInputs) {
+    std::mt19937 rng(1212);
+    long pairs = 0, values = 0;
+    for (const ModuleConfig* c : gridlin_modules()) {
+        if (is_direct(*c)) continue;
+        const std::string direct_name = std::string(c->name) + "d";
+        if (config(direct_name) == nullptr) continue;
+        testhost::Module copying(module_path(c->name)), direct(module_path(direct_name));
+        for (int trial = 0; trial < 100; ++trial) {
+            Case cs;
+            make_case(*c, rng, cs, trial % 10 == 0 ? 0 : -1);
+            Result a = call(copying, c->k, cs.in), b = call(direct, c->k, cs.in);
+            ASSERT_TRUE(a.outcome.ok && b.outcome.ok) << c->name;
+            for (int k = 0; k < c->k; ++k) {
+                Handle x = a.outcome.outputs[k], y = b.outcome.outputs[k];
+                ASSERT_EQ(testhost::dimensions(x), testhost::dimensions(y)) << c->name;
+                ASSERT_EQ(testhost::dimensions(y), cs.result_dims) << direct_name;
+                ASSERT_TRUE(same_bits(testhost::values(x), testhost::values(y)))
+                    << c->name << " trial " << trial;
+                values += static_cast<long>(testhost::values(x).size());
+            }
+        }
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 12);
+    std::printf("direct and copying forms: %ld pairs, %ld values equal bit for bit\n", pairs, values);
+}
+
 TEST(GridlinHost, DirectFormCopiesNothingAndAllocatesOnlyItsOutputs) {
     std::mt19937 rng(7);
     for (const ModuleConfig* c : gridlin_modules()) {
