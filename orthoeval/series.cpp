@@ -213,8 +213,8 @@ void basis_from_tables(const DimTables& dim, double t, double* powers, double* o
 // NaN) takes numeric::integer_powers, which equals numeric::pow.
 #if defined(__GNUC__) || defined(__clang__)
 #define LANE_POWERS 1
-constexpr double lane_power_range_square_low = 0x1p-26;
-constexpr double lane_power_range_square_high = 0x1p26;
+constexpr double lane_power_square_low = 0x1p-26;  // |t| in [2^-13, 2^13]
+constexpr double lane_power_square_high = 0x1p26;
 
 template <typename V, int group>
 LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
@@ -233,7 +233,7 @@ LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
     l[v] = V{};
     // Out of range: t^2 outside [2^-26, 2^26], or NaN (false compares).
     const V square = x[v] * x[v];
-    fail[v] = ~((square >= lane_power_range_square_low) & (square <= lane_power_range_square_high));
+    fail[v] = ~((square >= lane_power_square_low) & (square <= lane_power_square_high));
     store(table + first + v * per, V{} + 1.0);
     if (count > 1) store(table + lanes + first + v * per, x[v]);
   }
@@ -272,7 +272,8 @@ void lane_powers_narrow(const double* t, int32_t count, double* table, long long
 #if LANE_WIDE
 LANE_WIDE_TARGET void lane_powers_wide(const double* t, int32_t count, double* table,
                                        long long* undecided) {
-  for (int first = 0; first < lanes; first += power_group * lane_vector::width<lane_vector::Quad>())
+  constexpr int step = power_group * lane_vector::width<lane_vector::Quad>();
+  for (int first = 0; first < lanes; first += step)
     lane_powers_body<lane_vector::Quad, power_group>(t, count, table, undecided, first);
 }
 #endif
@@ -736,9 +737,10 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
     block_basis(last_dim, q[1] + first, used, intervals + 2 * last, p.block);
     for (int32_t a = 0; a < count_u; ++a) {
       const int column = a % lanes;
-      if (column == 0)
-        block_basis(middle_dim, q[0] + a, static_cast<int>(std::min<int32_t>(lanes, count_u - a)),
-                    intervals + 2 * middle, p.block);
+      if (column == 0) {
+        const int values = static_cast<int>(std::min<int32_t>(lanes, count_u - a));
+        block_basis(middle_dim, q[0] + a, values, intervals + 2 * middle, p.block);
+      }
       const double* middle_basis = middle_dim.basis + column;
       for (int k = 0; k < series; ++k) {
 #if LANE_WIDE
