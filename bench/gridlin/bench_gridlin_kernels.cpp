@@ -75,7 +75,7 @@ Workload make_workload(const benchmark::State& state) {
 }
 
 void report(benchmark::State& state, const Workload& w) {
-    state.counters["ns_per_point"] = benchmark::Counter(
+    state.counters["seconds_per_point"] = benchmark::Counter(
         double(w.points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
