@@ -524,19 +524,21 @@ LANE_WIDE_TARGET void prefix_sums_wide(std::int64_t inner, int32_t outer, const 
 }
 // Two blocks at once (lane tables last_a, last_b; sums to out_a, out_b):
 // twice the independent sums in flight, for the add latency.
-LANE_WIDE_TARGET void prefix_sums_wide_pair(std::int64_t inner, int32_t outer, const double* P,
-                                            const double* last_a, const double* last_b,
-                                            double* out_a, double* out_b) {
-  using lane_vector::Quad;
-  constexpr int per = lane_vector::width<Quad>();
-  Quad a[vectors] = {}, b[vectors] = {};
+// The body is an inlined template, like every lane loop here: compilers that
+// check vector arguments before inlining (clang) accept it only that way.
+template <typename V>
+LANE_INLINE void prefix_sums_pair_body(std::int64_t inner, int32_t outer, const double* P,
+                                       const double* last_a, const double* last_b,
+                                       double* out_a, double* out_b) {
+  constexpr int per = lane_vector::width<V>();
+  V a[vectors] = {}, b[vectors] = {};
   for (int32_t o = 0; o < outer; ++o) {
     const double* row_a = last_a + static_cast<std::size_t>(o) * lanes;
     const double* row_b = last_b + static_cast<std::size_t>(o) * lanes;
-    Quad ra[vectors], rb[vectors];
+    V ra[vectors], rb[vectors];
     for (int v = 0; v < vectors; ++v) {
-      ra[v] = load<Quad>(row_a + v * per);
-      rb[v] = load<Quad>(row_b + v * per);
+      ra[v] = load<V>(row_a + v * per);
+      rb[v] = load<V>(row_b + v * per);
     }
     const double* p = P + o * inner;
     for (std::int64_t f = 0; f < inner; ++f) {
@@ -551,6 +553,11 @@ LANE_WIDE_TARGET void prefix_sums_wide_pair(std::int64_t inner, int32_t outer, c
     store(out_a + v * per, a[v]);
     store(out_b + v * per, b[v]);
   }
+}
+LANE_WIDE_TARGET void prefix_sums_wide_pair(std::int64_t inner, int32_t outer, const double* P,
+                                            const double* last_a, const double* last_b,
+                                            double* out_a, double* out_b) {
+  prefix_sums_pair_body<Quad>(inner, outer, P, last_a, last_b, out_a, out_b);
 }
 LANE_WIDE_TARGET void prefix_middle_sums_wide(std::int64_t inner, int32_t mid, int32_t outer,
                                               const double* P, const double* middle,
