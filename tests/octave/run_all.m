@@ -2,6 +2,8 @@ function run_all(module_dir)
   % Runs every test_*.m here against the modules in module_dir; prints a
   % summary line and exits non-zero if any test failed.
   addpath(module_dir);
+  here = fileparts(mfilename('fullpath'));
+  addpath(fullfile(here, '..', '..', 'examples'));   % chebyshev_tables
   files = dir(fullfile(fileparts(mfilename('fullpath')), 'test_*.m'));
   passed = 0; failed = 0;
   for i = 1:numel(files)

@@ -78,7 +78,7 @@ function [args, roles] = valid_call(m)
       for j = 1:M, args{end + 1} = [0.25; 1; 1.75]; roles{end + 1} = 'query'; end
       for k = 1:K, args{end + 1} = reshape(1:3^D, [3 * ones(1, D), 1]) * k; roles{end + 1} = 'nodes'; end
     case 'orthoeval'
-      [C, E] = cheb_tables(3);
+      [C, E] = chebyshev_tables(3);
       for d = 1:D, args{end + 1} = [0 1]; roles{end + 1} = 'interval'; end
       if strcmp(m.Q, 'F')
         for d = 1:D, args{end + 1} = 0.25 * d * ones([2 * ones(1, D + 1), 1]); roles{end + 1} = 'coordinates'; end
@@ -90,7 +90,7 @@ function [args, roles] = valid_call(m)
       for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) / k; roles{end + 1} = 'weights'; end
       args(end + 1:end + 2) = {C, E}; roles(end + 1:end + 2) = {'coefficients', 'exponents'};
     case 'orthocoef'
-      [C, E, X] = cheb_tables(3);
+      [C, E, X] = chebyshev_tables(3);
       for d = 1:D, args{end + 1} = 1; roles{end + 1} = 'order'; end
       for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) * k; roles{end + 1} = 'nodes'; end
       args(end + 1:end + 3) = {C, E, X}; roles(end + 1:end + 3) = {'coefficients', 'exponents', 'abscissas'};

@@ -6,7 +6,7 @@ function test_round_trip()
   printf('        coefficients  max error (exp(x)cos(2y))\n');
   best = inf;
   for m = [4 6 8 10 12 14]
-    [C, E, X] = cheb_tables(m + 1);
+    [C, E, X] = chebyshev_tables(m + 1);
     z = X(m, 1:m)';
     x = lo(1) + (z + 1) / 2 * (hi(1) - lo(1));
     y = lo(2) + (z + 1) / 2 * (hi(2) - lo(2));
@@ -22,7 +22,7 @@ function test_round_trip()
   assert(best < 2e-12);
   % A polynomial of degree 3 x 2 is reproduced to rounding level by 4 x 3 coefficients.
   p = @(x, y) (1 + x - 2 * x.^3) .* (0.5 - y.^2);
-  [C, E, X] = cheb_tables(7);
+  [C, E, X] = chebyshev_tables(7);
   x = lo(1) + (X(6, 1:6)' + 1) / 2 * (hi(1) - lo(1));
   y = lo(2) + (X(5, 1:5)' + 1) / 2 * (hi(2) - lo(2));
   W = orthocoef21(3, 2, p(x, y'), C, E, X);
