@@ -207,13 +207,26 @@ function(help_call var call lead)
   set(${var} "${acc}" PARENT_SCOPE)
 endfunction()
 
-# The refusals every module shares, then the family's own (REASON=TEXT pairs).
-function(help_errors var name)
+# The refusals every module shares around the family's own (REASON=TEXT
+# pairs): the module reads `inputs` inputs and returns k outputs.
+function(help_errors var name inputs k)
+  if(k EQUAL 1)
+    set(outs "1 output")
+  else()
+    set(outs "${k} outputs")
+  endif()
+  set(pairs
+    "notEnoughInputs=fewer than ${inputs} inputs"
+    "tooManyOutputs=more than ${outs} asked for"
+    "notRealDouble=an input that is not a real, full double array"
+    ${ARGN}
+    "sizeTooLarge=a size or element count beyond 2147483647"
+    "outOfMemory=the host could not provide the memory of the call")
   set(acc "${${var}}")
   string(APPEND acc "%\n")
   help_wrap(acc "Errors: a call that cannot be computed safely is refused before any output exists, with nothing left allocated. The identifier is ${name}:REASON:" "%   " "%   ")
   set(width 0)
-  foreach(pair ${ARGN})
+  foreach(pair ${pairs})
     string(FIND "${pair}" "=" eq)
     string(LENGTH "${name}:" nl)
     math(EXPR w "${nl} + ${eq} + 2")
@@ -221,7 +234,7 @@ function(help_errors var name)
       set(width ${w})
     endif()
   endforeach()
-  foreach(pair ${ARGN})
+  foreach(pair ${pairs})
     string(FIND "${pair}" "=" eq)
     string(SUBSTRING "${pair}" 0 ${eq} reason)
     math(EXPR from "${eq} + 1")
@@ -359,20 +372,10 @@ function(help_gridlin out name d k m direct builds)
   help_builds(b "${builds}")
   string(APPEND t "%   Windows builds: ${b}.\n")
   math(EXPR inputs_needed "2 * ${d} + ${k}")
-  if(k EQUAL 1)
-    set(outs "1 output")
-  else()
-    set(outs "${k} outputs")
-  endif()
-  help_errors(t ${name}
-    "notEnoughInputs=fewer than ${inputs_needed} inputs"
-    "tooManyOutputs=more than ${outs} asked for"
-    "notRealDouble=an input that is not a real, full double array"
+  help_errors(t ${name} ${inputs_needed} ${k}
     "gridTooShort=a grid vector of fewer than 2 nodes"
     "arrayTooShort=an input holding fewer values than its sizes need (each node array ${count})"
-    "emptyInput=an empty scalar coordinate"
-    "sizeTooLarge=a size or element count beyond 2147483647"
-    "outOfMemory=the host could not provide the memory of the call")
+    "emptyInput=an empty scalar coordinate")
 
   # The example: data linear in each coordinate, so the interpolation (and the
   # extrapolation) is exact, and so is the check.
@@ -552,24 +555,14 @@ function(help_orthoeval out name d k q builds coef_modules)
   help_builds(b "${builds}")
   string(APPEND t "%   Windows builds: ${b}.\n")
   math(EXPR inputs_needed "2 * ${d} + ${k} + 2")
-  if(k EQUAL 1)
-    set(outs "1 output")
-  else()
-    set(outs "${k} outputs")
-  endif()
   set(reasons
-    "notEnoughInputs=fewer than ${inputs_needed} inputs"
-    "tooManyOutputs=more than ${outs} asked for"
-    "notRealDouble=an input that is not a real, full double array"
     "arrayTooShort=an interval of fewer than 2 values, or an input holding fewer values than the sizes read from the first ones need")
   if(ns GREATER 0)
     list(APPEND reasons "emptyInput=an empty scalar coordinate")
   endif()
   list(APPEND reasons
-    "tooManyCoefficients=a weight array extent nd larger than the rows or columns of the tables"
-    "sizeTooLarge=a size or element count beyond 2147483647"
-    "outOfMemory=the host could not provide the memory of the call")
-  help_errors(t ${name} ${reasons})
+    "tooManyCoefficients=a weight array extent nd larger than the rows or columns of the tables")
+  help_errors(t ${name} ${inputs_needed} ${k} ${reasons})
 
   # The example: a series of degree 2 at dyadic points, which is exact.
   string(APPEND t "%\n%   Example (tables of order 3: P1 = 1, P2 = t, P3 = 2t^2 - 1; exact values):\n")
@@ -690,21 +683,11 @@ function(help_orthocoef out name d k builds eval_modules)
   help_builds(b "${builds}")
   string(APPEND t "%   Windows builds: ${b}.\n")
   math(EXPR inputs_needed "${d} + ${k} + 3")
-  if(k EQUAL 1)
-    set(outs "1 output")
-  else()
-    set(outs "${k} outputs")
-  endif()
-  help_errors(t ${name}
-    "notEnoughInputs=fewer than ${inputs_needed} inputs"
-    "tooManyOutputs=more than ${outs} asked for"
-    "notRealDouble=an input that is not a real, full double array"
+  help_errors(t ${name} ${inputs_needed} ${k}
     "emptyInput=an empty order"
     "badOrder=an order that is NaN, -2 or less, or 2147483647 or more"
     "orderTooHigh=an order asking for more than T coefficients"
-    "arrayTooShort=a node array holding fewer values than the first, or a table fewer than T*T"
-    "sizeTooLarge=a size or element count beyond 2147483647"
-    "outOfMemory=the host could not provide the memory of the call")
+    "arrayTooShort=a node array holding fewer values than the first, or a table fewer than T*T")
 
   # The example: x1^2 + xD = (Ch_0(x1) + Ch_2(x1))/2 + Ch_1(xD), exact up to rounding.
   string(APPEND t "%\n%   Example (x1^2 + x${d} = Ch_0/2 + Ch_2(x1)/2 + Ch_1(x${d}), at 3 zeros each):\n")
