@@ -3,7 +3,10 @@
 # once per binding.
 set(GRIDMEX_TABLE ${PROJECT_SOURCE_DIR}/config/modules.table)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GRIDMEX_TABLE})
-set(GRIDMEX_OCTAVE_DIR ${PROJECT_SOURCE_DIR}/build/octave CACHE PATH "Where the Octave modules go")
+# Every output stays in this tree; cmake/layout.cmake copies the user-facing
+# folders to build/ (make runs that install step).
+set(GRIDMEX_OCTAVE_DIR ${CMAKE_BINARY_DIR}/octave)  # the Octave modules and their help
+set(GRIDMEX_OCT_DIR ${CMAKE_BINARY_DIR}/oct)        # the modules for Octave's own interface
 
 # Reads the table into GRIDMEX_MODULES_ALL and, per module NAME, the variables
 # GRIDMEX_<NAME>_FAMILY/_D/_K/_Q/_BUILDS.
@@ -28,110 +31,122 @@ function(gridmex_read_table)
   set(GRIDMEX_MODULES_ALL ${all} PARENT_SCOPE)
 endfunction()
 
-# The entry header and the entry instantiation of one module.
+# The entry header and the entry instantiation of one module, from its
+# family's declaration (cmake/families.cmake).
 function(gridmex_entry name out_header out_call)
   set(f ${GRIDMEX_${name}_FAMILY})
-  set(d ${GRIDMEX_${name}_D})
-  set(k ${GRIDMEX_${name}_K})
-  set(q ${GRIDMEX_${name}_Q})
-  if(f STREQUAL "gridlin")
-    set(h gridlin/entry.h)
-    set(c "gridlin::copying_entry<${d}, ${k}, ${q}>")
-  elseif(f STREQUAL "gridlind")
-    set(h gridlin/direct_entry.h)
-    set(c "gridlin::direct_entry<${d}, ${k}, ${q}>")
-  elseif(f STREQUAL "orthoeval" AND q STREQUAL "F")
-    set(h orthoeval/entry.h)
-    set(c "orthoeval::array_entry<${d}, ${k}>")
-  elseif(f STREQUAL "orthoeval")
-    set(h orthoeval/entry.h)
-    set(c "orthoeval::grid_entry<${d}, ${k}, ${q}>")
-  elseif(f STREQUAL "orthocoef")
-    set(h orthocoef/entry.h)
-    set(c "orthocoef::entry<${d}, ${k}>")
-  else()
-    message(FATAL_ERROR "unknown family ${f} for ${name}")
+  if(NOT f IN_LIST GRIDMEX_FAMILIES)
+    message(FATAL_ERROR "unknown family ${f} for ${name} (families: ${GRIDMEX_FAMILIES})")
   endif()
-  set(${out_header} ${h} PARENT_SCOPE)
-  set(${out_call} ${c} PARENT_SCOPE)
+  set(${out_header} ${GRIDMEX_FAMILY_${f}_HEADER} PARENT_SCOPE)
+  set(${out_call} "${GRIDMEX_FAMILY_${f}_ENTRY}<${GRIDMEX_${name}_D}, ${GRIDMEX_${name}_K}, '${GRIDMEX_${name}_Q}'>" PARENT_SCOPE)
 endfunction()
 
-function(gridmex_kernels name out)
-  set(f ${GRIDMEX_${name}_FAMILY})
-  if(f MATCHES "^gridlin")
-    set(${out} gridlin_kernels PARENT_SCOPE)
-  else()
-    set(${out} ${f}_kernels PARENT_SCOPE)
-  endif()
+# Writes FILE with CONTENT only when that changes it (keeps builds incremental).
+function(gridmex_write file content)
+  file(WRITE ${file}.in "${content}")
+  configure_file(${file}.in ${file} COPYONLY)
 endfunction()
 
 # Adds target NAME_<binding> for one module and one binding (octave or matlab).
 function(gridmex_add_module name binding dir suffix)
-  gridmex_entry(${name} header call)
-  gridmex_kernels(${name} kernels)
-  set(src ${CMAKE_BINARY_DIR}/generated/${name}.cpp)
-  file(WRITE ${src}.in
-"// ${name}: generated from config/modules.table; do not edit.
-#include \"${header}\"
-
-const char mexapi::module_name[] = \"${name}\";
-
-bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) {
-    return ${call}(call, refusal);
-}
-")
-  configure_file(${src}.in ${src} COPYONLY)
+  set(kernels ${GRIDMEX_FAMILY_${GRIDMEX_${name}_FAMILY}_KERNELS})
+  set(src ${GRIDMEX_MODULE_SOURCES}/${name}.cpp)
   set(t ${name}_${binding})
   add_library(${t} MODULE ${src} $<TARGET_OBJECTS:mexapi_pipeline> $<TARGET_OBJECTS:mexapi_${binding}>)
+  if(binding STREQUAL "oct")
+    # The export Octave looks for, named after the module, with the help text
+    # of the module's help file (generated beside the MEX modules).
+    set(oct_src ${CMAKE_BINARY_DIR}/generated/${name}_oct.cpp)
+    add_custom_command(OUTPUT ${oct_src}
+      COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${GRIDMEX_OCTAVE_DIR}/${name}.m -DOUT=${oct_src}
+              -P ${PROJECT_SOURCE_DIR}/mexapi/oct_docstring.cmake
+      DEPENDS ${GRIDMEX_OCTAVE_DIR}/${name}.m ${PROJECT_SOURCE_DIR}/mexapi/oct_docstring.cmake
+      VERBATIM)
+    add_dependencies(${t} gridmex_help)
+    target_sources(${t} PRIVATE ${oct_src})
+    target_compile_options(${t} PRIVATE $<TARGET_PROPERTY:mexapi_oct,INTERFACE_COMPILE_OPTIONS>)
+  endif()
   target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${t} PRIVATE ${kernels})
+  # Only the kernels this module calls stay (gridlin/CMakeLists.txt gives each
+  # function a section of its own).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${t} PRIVATE -Wl,--gc-sections)
+  endif()
   set_target_properties(${t} PROPERTIES
     OUTPUT_NAME ${name} PREFIX "" SUFFIX ${suffix}
     LIBRARY_OUTPUT_DIRECTORY ${dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(WIN32)
-    # The host's libraries through our own import libraries; libgcc and
-    # libstdc++ linked in, so that a module imports only the host's libraries
-    # and Windows' own. MEXFUNCTION is the one symbol marked for export.
+    # The host's libraries through our own import libraries, and only the
+    # runtime the module calls (mexapi/windows/module_runtime.cmake).
+    # MEXFUNCTION is the one symbol marked for export.
     add_dependencies(${t} gridmex_import_libs)
     target_link_libraries(${t} PRIVATE ${GRIDMEX_IMPORT_LIBS})
-    target_link_options(${t} PRIVATE -static-libgcc -static-libstdc++
-      -Wl,--no-undefined -Wl,--exclude-all-symbols)
+    gridmex_windows_module(${t})
+  elseif(binding STREQUAL "oct")
+    target_link_directories(${t} PRIVATE ${GRIDMEX_OCTAVE_LIBDIR})
+    target_link_libraries(${t} PRIVATE octinterp octave)
+    target_link_options(${t} PRIVATE -Wl,-Bsymbolic)
   elseif(binding STREQUAL "octave")
     target_link_directories(${t} PRIVATE ${GRIDMEX_OCTAVE_LIBDIR})
     target_link_libraries(${t} PRIVATE octinterp octave)
     target_link_options(${t} PRIVATE -Wl,-Bsymbolic
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports-octave.map)
   else()
+    # Work memory comes from malloc and free; wrapped, the module's own calls
+    # reach the emulated host, which counts them and can refuse them.
     target_link_libraries(${t} PRIVATE testhost_mx testhost_mex)
     set_target_properties(${t} PROPERTIES BUILD_RPATH "\$ORIGIN")
-    target_link_options(${t} PRIVATE -Wl,--no-undefined
+    target_link_options(${t} PRIVATE -Wl,--wrap=malloc -Wl,--wrap=free -Wl,--no-undefined
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports-matlab.map)
   endif()
 endfunction()
 
 gridmex_read_table()
+
+# Each module's source: its family's entry header and one line. The Octave
+# package compiles the same files.
+set(GRIDMEX_MODULE_SOURCES ${CMAKE_BINARY_DIR}/generated/modules)
+foreach(name ${GRIDMEX_MODULES_ALL})
+  gridmex_entry(${name} header call)
+  gridmex_write(${GRIDMEX_MODULE_SOURCES}/${name}.cpp
+"// ${name}: generated from config/modules.table; do not edit.
+#include \"mexapi/module.h\"
+#include \"${header}\"
+GRIDMEX_MODULE(${name}, ${call})
+")
+endforeach()
+
 if(WIN32)
-  # Windows: build/win32/NAME.mexw32 or build/win64/NAME.mexw64, for the
-  # modules whose builds column lists this platform.
+  # Windows: every module of the table into win-all/winNN of this tree (the
+  # release archives take them from there), and a copy of each module whose
+  # builds column lists this platform, with its help, in winNN.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(GRIDMEX_WINDOWS_BITS 64)
   else()
     set(GRIDMEX_WINDOWS_BITS 32)
   endif()
-  set(GRIDMEX_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/build/win${GRIDMEX_WINDOWS_BITS} CACHE PATH
-      "Where the Windows modules go")
+  set(GRIDMEX_WINDOWS_DIR ${CMAKE_BINARY_DIR}/win${GRIDMEX_WINDOWS_BITS})
+  set(GRIDMEX_WINDOWS_ALL_DIR ${CMAKE_BINARY_DIR}/win-all/win${GRIDMEX_WINDOWS_BITS})
   include(${PROJECT_SOURCE_DIR}/mexapi/windows/import_libs.cmake)
+  include(${PROJECT_SOURCE_DIR}/mexapi/windows/module_runtime.cmake)
+  gridmex_windows_runtime(mexapi_pipeline mexapi_matlab gridlin_kernels orthoeval_kernels
+                          orthocoef_kernels numeric)
 endif()
 set(GRIDMEX_BUILT_MODULES)
 foreach(name ${GRIDMEX_MODULES_ALL})
   if(WIN32)
+    gridmex_add_module(${name} matlab ${GRIDMEX_WINDOWS_ALL_DIR} .mexw${GRIDMEX_WINDOWS_BITS})
     string(REPLACE "," ";" builds "${GRIDMEX_${name}_BUILDS}")
-    if(NOT GRIDMEX_WINDOWS_BITS IN_LIST builds)
-      continue()  # not shipped for this platform
+    if(GRIDMEX_WINDOWS_BITS IN_LIST builds)
+      list(APPEND GRIDMEX_BUILT_MODULES ${name})
+      add_custom_command(TARGET ${name}_matlab POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDMEX_WINDOWS_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}_matlab> ${GRIDMEX_WINDOWS_DIR}/
+        VERBATIM)
     endif()
-    list(APPEND GRIDMEX_BUILT_MODULES ${name})
-    gridmex_add_module(${name} matlab ${GRIDMEX_WINDOWS_DIR} .mexw${GRIDMEX_WINDOWS_BITS})
     continue()
   endif()
   list(APPEND GRIDMEX_BUILT_MODULES ${name})
@@ -143,22 +158,67 @@ foreach(name ${GRIDMEX_MODULES_ALL})
   gridmex_add_module(${name} matlab ${GRIDMEX_TESTHOST_DIR} ${testhost_suffix})
   if(GRIDMEX_HAVE_OCTAVE)
     gridmex_add_module(${name} octave ${GRIDMEX_OCTAVE_DIR} .mex)
+    gridmex_add_module(${name} oct ${GRIDMEX_OCT_DIR} .oct)
   endif()
 endforeach()
 
-# The modules built here, for tests: a header listing their configurations.
-set(listing "// Generated from config/modules.table: the modules of this build.\n#pragma once\n")
-string(APPEND listing "struct ModuleConfig { const char* name; const char* family; int d; int k; char q; };\n")
-string(APPEND listing "inline constexpr ModuleConfig built_modules[] = {\n")
-foreach(name ${GRIDMEX_BUILT_MODULES})
-  set(q ${GRIDMEX_${name}_Q})
-  if(q STREQUAL "-")
-    set(q 0)
-  endif()
-  string(APPEND listing "    {\"${name}\", \"${GRIDMEX_${name}_FAMILY}\", ${GRIDMEX_${name}_D}, ${GRIDMEX_${name}_K}, '${q}'},\n")
+# The modules of the table (table_modules) and of this build (built_modules),
+# each with its family's signature, for the tests and the describing tool.
+set(listing "// Generated from config/modules.table: the modules and their signatures.\n#pragma once\n")
+set(descriptions)
+foreach(f ${GRIDMEX_FAMILIES})
+  list(APPEND descriptions ${GRIDMEX_FAMILY_${f}_DESCRIPTION})
 endforeach()
-string(APPEND listing "};\n")
-file(WRITE ${CMAKE_BINARY_DIR}/generated/built_modules.h.in "${listing}")
-configure_file(${CMAKE_BINARY_DIR}/generated/built_modules.h.in
-               ${CMAKE_BINARY_DIR}/generated/built_modules.h COPYONLY)
+list(REMOVE_DUPLICATES descriptions)
+foreach(h ${descriptions})
+  string(APPEND listing "#include \"${h}\"\n")
+endforeach()
+string(APPEND listing "
+// q: '1', '2' (query vectors), 'F' (coordinate arrays) or '0' (none: orthocoef's '-').
+struct ModuleConfig {
+    const char* name;
+    const char* family;
+    int d, k;
+    char q;
+    const char* builds;  // Windows platforms: \"32\", \"64\" or \"32,64\"
+    mexapi::Signature signature;
+};
+")
+foreach(array table_modules built_modules)
+  if(array STREQUAL "table_modules")
+    set(names ${GRIDMEX_MODULES_ALL})
+  else()
+    set(names ${GRIDMEX_BUILT_MODULES})
+  endif()
+  string(APPEND listing "inline constexpr ModuleConfig ${array}[] = {\n")
+  foreach(name ${names})
+    set(f ${GRIDMEX_${name}_FAMILY})
+    set(d ${GRIDMEX_${name}_D})
+    set(k ${GRIDMEX_${name}_K})
+    set(q ${GRIDMEX_${name}_Q})
+    set(shown ${q})
+    if(q STREQUAL "-")
+      set(shown 0)
+    endif()
+    string(APPEND listing "    {\"${name}\", \"${f}\", ${d}, ${k}, '${shown}', \"${GRIDMEX_${name}_BUILDS}\", ${GRIDMEX_FAMILY_${f}_SIGNATURE}(${d}, ${k}, '${q}')},\n")
+  endforeach()
+  string(APPEND listing "};\n")
+endforeach()
+gridmex_write(${CMAKE_BINARY_DIR}/generated/built_modules.h "${listing}")
+# modules.tsv: every module of the table with its signature, for the tests and
+# tools in other languages (its columns: config/describe_modules.cpp).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(describe_modules ${PROJECT_SOURCE_DIR}/config/describe_modules.cpp)
+  target_include_directories(describe_modules PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  set(GRIDMEX_MODULES_TSV ${CMAKE_BINARY_DIR}/modules.tsv)
+  add_custom_command(OUTPUT ${GRIDMEX_MODULES_TSV}
+    COMMAND describe_modules tsv ${GRIDMEX_MODULES_TSV}
+    DEPENDS describe_modules
+    COMMENT "The modules and their signatures in ${GRIDMEX_MODULES_TSV}")
+  add_custom_target(gridmex_modules_tsv ALL DEPENDS ${GRIDMEX_MODULES_TSV})
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/help.cmake)  # help files, install rules, Octave package
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/packaging/windows_dist.cmake)  # the release archive
+endif()

@@ -69,19 +69,77 @@ function file = demo_growth(out)
   fprintf('  mean capital over %d simulated periods: %.4f (deterministic steady state %.4f)\n', ...
           T, mean(path(1001:end)), kss);
 
+  % Near zero capital V bends sharply: a grid denser there (gridlinr211
+  % searches its cells) against an equally spaced one of as many nodes, each
+  % policy compared with that of a dense equally spaced grid.
+  low = 0.05 * kss; high = 1.4 * kss;
+  wide = linspace(low, high, 801)';
+  dense = linspace(low, high, 401);
+  equal = linspace(low, high, 21);
+  denser = low + (high - low) * linspace(0, 1, 21) .^ 2;
+  reference = solve_policy(logz, P, dense, wide, @gridlin211, alpha, beta, delta, u);
+  fprintf('  capital from %.2f: policy error against %d equally spaced nodes (max |k''|, all k / k < %.2f)\n', ...
+          low, numel(dense), 0.3 * kss);
+  probe = linspace(low, high, 1000)';
+  for run = {{'equally spaced', equal, @gridlin211}, {'denser near 0 ', denser, @gridlinr211}}
+    [what, nodes, f] = run{1}{:};
+    gap = abs(policy_at(logz, nodes, solve_policy(logz, P, nodes, wide, f, alpha, beta, delta, u), probe) ...
+              - policy_at(logz, dense, reference, probe));
+    near = probe < 0.3 * kss;
+    fprintf('    %s, %d nodes: %.4f / %.4f\n', what, numel(nodes), max(gap(:)), max(max(gap(:, near))));
+  end
+
   h = figure();
+  set(h, 'paperunits', 'inches', 'paperposition', [0 0 8.5 4.5]);  % room for the legend
   invest = policy - repmat(k, nz, 1);          % net investment k' - k
-  plot(k, invest(1, :), 'b-', 'linewidth', 2);
+  % The grid first and faint, so that the k' = k line at 0 is drawn over it;
+  % the legend outside the axes, clear of the curves.
+  grid on;
+  set(gca, 'gridlinestyle', ':', 'gridcolor', [0.75 0.75 0.75]);
   hold on;
+  plot(k, invest(1, :), 'b-', 'linewidth', 2);
   plot(k, invest(4, :), 'k-', 'linewidth', 2);
   plot(k, invest(nz, :), 'r-', 'linewidth', 2);
-  plot(k([1 end]), [0 0], 'k:');
-  ylim([-0.7 0.4]);                            % room for the legend below the lines
-  plot([kss kss], [-0.7 0.4], 'k--');
+  plot(k([1 end]), [0 0], '-.', 'color', [0 0.6 0], 'linewidth', 1.5);
+  limits = [min(invest(:)) max(invest(:))] + [-0.05 0.05];
+  ylim(limits);
+  plot([kss kss], limits, 'k--');
   legend(sprintf('z = %.3f', z(1)), sprintf('z = %.3f', z(4)), sprintf('z = %.3f', z(nz)), ...
-         'k'' = k', 'deterministic steady state', 'location', 'southwest');
+         'k'' = k', 'deterministic steady state', 'location', 'eastoutside');
   xlabel('capital k'); ylabel('net investment k''(z, k) - k');
   title('Growth model: policy from value-function iteration (gridlin211)');
-  grid on;
   file = save_png(h, out, 'growth_policy');
+end
+
+% The policy k'(z, k) on grid kgrid by value-function iteration over the
+% candidates, with interp (gridlin211 or gridlinr211) for E[V(z', k') | z].
+function policy = solve_policy(logz, P, kgrid, candidates, interp, alpha, beta, delta, u)
+  z = exp(logz); nz = numel(z);
+  reward = zeros(numel(kgrid), numel(candidates), nz);
+  for i = 1:nz
+    c = z(i) * kgrid' .^ alpha + (1 - delta) * kgrid' - candidates';
+    r = -Inf(size(c));
+    r(c > 0) = u(c(c > 0));
+    reward(:, :, i) = r;
+  end
+  V = zeros(nz, numel(kgrid)); best = V;
+  for iteration = 1:2000
+    EV = P * V; Vnew = V;
+    for i = 1:nz
+      ev = interp(logz, kgrid, logz(i), candidates, EV);
+      [Vnew(i, :), best(i, :)] = max(reward(:, :, i) + beta * ev', [], 2);
+    end
+    change = max(abs(Vnew(:) - V(:)));
+    V = Vnew;
+    if change < 1e-8, break; end
+  end
+  policy = candidates(best);
+end
+
+% The policy of grid kgrid at capital k (a column), nz x numel(k).
+function p = policy_at(logz, kgrid, policy, k)
+  p = zeros(numel(logz), numel(k));
+  for i = 1:numel(logz)
+    p(i, :) = gridlinr211(logz, kgrid, logz(i), k, policy)';
+  end
 end

@@ -1,5 +1,6 @@
 // gridlin/batch_lanes.h - multilinear_batch with L::width query points side by
-// side in vector lanes (L = Sse2Lanes or Avx2Lanes).
+// side in vector lanes: the one kernel body of every path (L = PortableLanes,
+// Sse2Lanes or Avx2Lanes).
 //
 // Order of operations: that of gridlin/multilinear.cpp, lane by lane. Each lane
 // is one query point and runs exactly the scalar sequence: location as in
@@ -17,9 +18,10 @@
 // filled with its first coordinate, computed like the others and not stored,
 // so that every length runs the same code.
 //
-// The number of node arrays is a template parameter: the arrays of a block are
-// summed one after the other from the same locations, without a loop whose
-// bookkeeping would cost more than the sums of a small D.
+// The configuration (D, K, M) is a template parameter: the arrays of a block
+// are summed one after the other from the same locations, without a loop
+// whose bookkeeping would cost more than the sums of a small D, and a module
+// carries only its own configuration's code.
 //
 // Everything here is a member of LaneKernels<L>, so that each path's
 // translation unit has its own copy, compiled for its own instruction set
@@ -28,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gridlin/batch_paths.h"
 #include "gridlin/corner_weights.h"
 #include "gridlin/grid_axis.h"
 #include "gridlin/lane_inline.h"
@@ -160,7 +163,8 @@ struct LaneKernels {
     // One query vector v for coordinate D: R_k[p] = value of V_k at (s, v[p]).
     template <int D, int K>
     static void one_vector(const int32_t* n, const double* const* g, const double* s, int32_t m,
-                           const double* v, const double* const* V, double* const* R) {
+                           const double* v, const double* const* V, double* const* R,
+                           int32_t first) {
         constexpr int scalars = D - 1;
         constexpr int half = 1 << scalars;
         const NodeLayout layout = make_layout(D, n);
@@ -173,7 +177,7 @@ struct LaneKernels {
 
         const GridAxis axis = make_grid_axis(n[D - 1], g[D - 1]);
         const size_t stride = layout.stride[D - 1];
-        int32_t p = 0;
+        int32_t p = first - first % (U * W);
         for (; m - p >= U * W; p += U * W) {
             Located last[U];
             size_t at[U][W];
@@ -191,8 +195,10 @@ struct LaneKernels {
                 for (int u = 0; u < U; ++u) L::store(R[k] + p + u * W, acc[u]);
             }
         }
-        for (; p < m; p += W) {
-            const int32_t lanes = m - p < W ? m - p : W;
+        // The last vectors advance by the lanes they hold, so that p never
+        // passes m (which may be 2^31 - 1).
+        for (int32_t lanes = 0; p < m; p += lanes) {
+            lanes = m - p < W ? m - p : W;
             const Located last = locate(axis, load_lanes(v + p, lanes));
             size_t at[1][W];
             for (int l = 0; l < W; ++l) at[0][l] = base + last.cell[l] * stride;
@@ -222,7 +228,7 @@ struct LaneKernels {
     template <int D, int K>
     static void query_grid(const int32_t* n, const double* const* g, const double* s,
                            int32_t m_a, const double* a, int32_t m_b, const double* b,
-                           const double* const* V, double* const* R) {
+                           const double* const* V, double* const* R, const int32_t* first) {
         constexpr int scalars = D - 2;
         QueryGrid<D> grid;
         grid.layout = make_layout(D, n);
@@ -235,6 +241,8 @@ struct LaneKernels {
         grid.a = a;
         grid.m_b = m_b;
         grid.b = b;
+        grid.first_a = first[0];
+        grid.first_b = first[1];
 
         const size_t stride_b = grid.layout.stride[D - 1];
         QueryTiles tiles(grid.axis_a, m_a, a, grid.base, grid.layout.stride[D - 2],
@@ -258,6 +266,7 @@ struct LaneKernels {
         int32_t m_a, m_b;
         const double* a;
         const double* b;
+        int32_t first_a, first_b;  // the first values evaluated (multilinear_batch_on)
     };
 
     template <int D, int K, bool Fetch>
@@ -269,19 +278,24 @@ struct LaneKernels {
         const int32_t chunks = (grid.m_a - 1) / chunk_length + 1;
         Rows<D> rows;
         int32_t located_p0 = -1;  // the chunk in rows
-        for (int32_t q0 = 0; q0 < grid.m_b; q0 += tiles.length()) {
-            const int32_t tile =
-                grid.m_b - q0 < tiles.length() ? grid.m_b - q0 : tiles.length();
+        // Tiles and chunks advance by the values they hold, so that no counter
+        // passes its vector's length (which may be 2^31 - 1).
+        const int32_t first_p0 = grid.first_a - grid.first_a % chunk_length;
+        int32_t tile = 0;
+        int32_t q0 = grid.first_b - grid.first_b % tiles.length();
+        for (; q0 < grid.m_b; q0 += tile) {
+            tile = grid.m_b - q0 < tiles.length() ? grid.m_b - q0 : tiles.length();
             if constexpr (Fetch)
-                tiles.start_tile(q0, static_cast<size_t>(chunks) * static_cast<size_t>(tile));
-            for (int32_t p0 = 0; p0 < grid.m_a; p0 += chunk_length) {
-                const int32_t count = grid.m_a - p0 < chunk_length ? grid.m_a - p0 : chunk_length;
+                tiles.start_tile(q0, static_cast<uint64_t>(chunks) * static_cast<uint64_t>(tile));
+            int32_t count = 0;
+            for (int32_t p0 = first_p0; p0 < grid.m_a; p0 += count) {
+                count = grid.m_a - p0 < chunk_length ? grid.m_a - p0 : chunk_length;
                 if (p0 != located_p0) {
                     locate_rows<D>(grid.axis_a, grid.a + p0, count, grid.base, stride_a, grid.lead,
                                    rows);
                     located_p0 = p0;
                 }
-                for (int32_t q = q0; q < q0 + tile; ++q) {
+                for (int32_t q = q0 < grid.first_b ? grid.first_b : q0; q < q0 + tile; ++q) {
                     if constexpr (Fetch) tiles.step(V, K);
                     const CellWeights w_b = locate_on_axis(grid.axis_b, grid.b[q]);
                     const size_t at_b = static_cast<size_t>(w_b.cell) * stride_b;
@@ -349,52 +363,31 @@ struct LaneKernels {
         }
     }
 
-    template <int D, int K>
-    static void batch_dk(int queries, const int32_t* n, const double* const* g, const double* s,
-                         const int32_t* m, const double* const* q, const double* const* V,
-                         double* const* R) {
-        if (queries == 1)
-            one_vector<D, K>(n, g, s, m[0], q[0], V, R);
+    // The kernel of one configuration (D dimensions, up to K node arrays, M
+    // query vectors): the first call.arrays node arrays. An empty query
+    // vector evaluates nothing.
+    template <int D, int K, int M>
+    static void batch(const BatchCall& call) {
+        static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays && (M == 1 || M == 2),
+                      "a configuration of the modules");
+        if constexpr (K > 1) {
+            if (call.arrays < K) return batch<D, K - 1, M>(call);
+        }
+        if (call.arrays < 1 || call.m[0] < 1 || (M == 2 && call.m[1] < 1)) return;
+        if constexpr (M == 1)
+            one_vector<D, K>(call.n, call.g, call.s, call.m[0], call.q[0], call.V, call.R,
+                             call.start.first[0]);
         else
-            query_grid<D, K>(n, g, s, m[0], q[0], m[1], q[1], V, R);
-    }
-
-    template <int D>
-    static void batch_d(int queries, int arrays, const int32_t* n, const double* const* g,
-                        const double* s, const int32_t* m, const double* const* q,
-                        const double* const* V, double* const* R) {
-        // Up to max_arrays node arrays share one pass over the points.
-        for (int k0 = 0; k0 < arrays; k0 += max_arrays) {
-            switch (arrays - k0 < max_arrays ? arrays - k0 : max_arrays) {
-                case 1: batch_dk<D, 1>(queries, n, g, s, m, q, V + k0, R + k0); break;
-                case 2: batch_dk<D, 2>(queries, n, g, s, m, q, V + k0, R + k0); break;
-                case 3: batch_dk<D, 3>(queries, n, g, s, m, q, V + k0, R + k0); break;
-                default: batch_dk<D, 4>(queries, n, g, s, m, q, V + k0, R + k0); break;
-            }
-        }
-    }
-
-    static void batch(int dims, int queries, int arrays, const int32_t* n,
-                      const double* const* g, const double* s, const int32_t* m,
-                      const double* const* q, const double* const* V, double* const* R) {
-        // Configurations outside D = 2..5, M = 1..2 evaluate nothing, and so
-        // does an empty query vector.
-        if (queries < 1 || queries > 2 || m[0] < 1 || (queries == 2 && m[1] < 1)) return;
-        switch (dims) {
-            case 2: batch_d<2>(queries, arrays, n, g, s, m, q, V, R); break;
-            case 3: batch_d<3>(queries, arrays, n, g, s, m, q, V, R); break;
-            case 4: batch_d<4>(queries, arrays, n, g, s, m, q, V, R); break;
-            case 5: batch_d<5>(queries, arrays, n, g, s, m, q, V, R); break;
-            default: break;
-        }
+            query_grid<D, K>(call.n, call.g, call.s, call.m[0], call.q[0], call.m[1], call.q[1],
+                             call.V, call.R, call.start.first);
     }
 
     // locate_cells_on: x[0 .. count-1] located W at a time.
     static void locate_all(int32_t n, const double* g, int32_t count, const double* x,
                            CellWeights* out) {
         const GridAxis axis = make_grid_axis(n, g);
-        for (int32_t p = 0; p < count; p += W) {
-            const int32_t lanes = count - p < W ? count - p : W;
+        for (int32_t p = 0, lanes = 0; p < count; p += lanes) {
+            lanes = count - p < W ? count - p : W;
             const Located r = locate(axis, load_lanes(x + p, lanes));
             double w0[W], w1[W];
             L::store(w0, r.w0);

@@ -9,11 +9,14 @@
 
 namespace gridlin {
 
-void multilinear_batch_sse2(int dims, int queries, int arrays, const int32_t* n,
-                            const double* const* g, const double* s, const int32_t* m,
-                            const double* const* q, const double* const* V, double* const* R) {
-    LaneKernels<Sse2Lanes>::batch(dims, queries, arrays, n, g, s, m, q, V, R);
+template <int D, int K, int M>
+void multilinear_batch_sse2(const BatchCall& call) {
+    LaneKernels<Sse2Lanes>::batch<D, K, M>(call);
 }
+#define GRIDLIN_INSTANTIATE(D, K, M) \
+    template void multilinear_batch_sse2<D, K, M>(const BatchCall&);
+GRIDLIN_EACH_CONFIGURATION(GRIDLIN_INSTANTIATE)
+#undef GRIDLIN_INSTANTIATE
 
 void locate_cells_sse2(int32_t n, const double* g, int32_t count, const double* x,
                        CellWeights* out) {

@@ -1,9 +1,14 @@
-// gridlin/direct_entry.h - the direct-form entry of the gridlin modules.
+// gridlin/direct_entry.h - the direct-form entry of the gridlin modules, for
+// the inputs and outputs of gridlin/signature.h (direct_signature).
 //
 // Same inputs, positions and values as the copying form, but nothing is
 // copied: the kernel reads the host's arrays in place and writes straight into
 // the outputs, created as m x 1 (M = 1) or m_1 x m_2 (M = 2) double matrices.
 // The query lengths are the inputs' numbers of rows.
+//
+// direct_form is the body every module with these inputs shares (gridlinr's
+// too): it reads the sizes, lets the caller look at each grid vector before
+// any output exists, creates the outputs and hands the pointers to the kernel.
 #pragma once
 #include <cstdint>
 
@@ -14,18 +19,23 @@
 
 namespace gridlin {
 
-template <int D, int K, int M>
-bool direct_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
-    static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays && (M == 1 || M == 2));
+// check_grid(d, n_d, g_d) returns false once it has refused the call;
+// kernel(count, z, g, q, V, R) evaluates the first `count` node arrays.
+template <int D, int K, int M, class CheckGrid, class Kernel>
+bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
+                 const mexapi::Signature& sig, CheckGrid check_grid, Kernel kernel) {
     Sizes<D, M> z;
-    if (!read_sizes<D, K, M>(call, refusal, /*direct=*/true, z)) return false;
+    if (!read_sizes<D, M>(call, refusal, sig, z)) return false;
 
     const double* g[D];
-    for (int d = 0; d < D; ++d) g[d] = host::data(call.in[d]);
+    for (int d = 0; d < D; ++d) {
+        g[d] = host::data(call.in[sig.index(grid_vectors, d)]);
+        if (!check_grid(d, z.n[d], g[d])) return false;
+    }
     const double* q[M];
-    for (int j = 0; j < M; ++j) q[j] = host::data(call.in[2 * D - M + j]);
+    for (int j = 0; j < M; ++j) q[j] = host::data(call.in[sig.index(query_vectors, j)]);
     const double* V[K];
-    for (int k = 0; k < K; ++k) V[k] = host::data(call.in[2 * D + k]);
+    for (int k = 0; k < K; ++k) V[k] = host::data(call.in[sig.index(node_arrays, k)]);
 
     mexapi::Outputs outputs;
     const int64_t rows = z.m[0], columns = M == 2 ? z.m[M - 1] : 1;
@@ -36,8 +46,21 @@ bool direct_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     // each result depends only on its own node array.
     double* R[K];
     for (int k = 0; k < outputs.count; ++k) R[k] = host::data(outputs.made[k]);
-    multilinear_batch(D, M, outputs.count, z.n, g, z.s, z.m, q, V, R);
+    kernel(outputs.count, z, g, q, V, R);
     return true;
+}
+
+template <int D, int K, char Q>
+bool direct_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
+    constexpr int M = Q - '0';
+    static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays && (M == 1 || M == 2));
+    constexpr mexapi::Signature sig = direct_signature(D, K, Q);
+    return direct_form<D, K, M>(
+        call, refusal, sig, [](int, int32_t, const double*) { return true; },
+        [](int count, const Sizes<D, M>& z, const double* const* g, const double* const* q,
+           const double* const* V, double* const* R) {
+            multilinear_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R);
+        });
 }
 
 }  // namespace gridlin

@@ -1,13 +1,8 @@
-// gridlin/entry.h - the copying-form entry of the gridlin modules.
+// gridlin/entry.h - the copying-form entry of the gridlin modules, for the
+// inputs and outputs of gridlin/signature.h.
 //
-// Inputs by position, for D dimensions, K node arrays and M query vectors:
-//   1..D        grid vectors (rows; length = number of columns, at least 2)
-//   D+1..2D-M   scalar coordinates (first element)
-//   2D-M+1..2D  query vectors (columns; length = number of rows)
-//   2D+1..2D+K  node arrays (n_1 * ... * n_D values, column-major)
-// Outputs 1..K: the values of node array k at the query points, [m] for M = 1,
-// [m_1, m_2] for M = 2. Every input is copied into a work array, the outputs
-// are created before computing, and the results are copied back.
+// Every input is copied into a work array, the outputs are created before
+// computing, and the results are copied back.
 #pragma once
 #include <cstdint>
 
@@ -19,24 +14,26 @@
 
 namespace gridlin {
 
-template <int D, int K, int M>
+template <int D, int K, char Q>
 bool copying_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
+    constexpr int M = Q - '0';
     static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays && (M == 1 || M == 2));
+    constexpr mexapi::Signature sig = signature(D, K, Q);
     Sizes<D, M> z;
-    if (!read_sizes<D, K, M>(call, refusal, /*direct=*/false, z)) return false;
+    if (!read_sizes<D, M>(call, refusal, sig, z)) return false;
 
     mexapi::WorkArrays work;
     const double* g[D];
     for (int d = 0; d < D; ++d)
-        if (!(g[d] = mexapi::copy_input(work, call.in[d], z.n[d])))
+        if (!(g[d] = mexapi::copy_input(work, call.in[sig.index(grid_vectors, d)], z.n[d])))
             return mexapi::out_of_memory(call, refusal);
     const double* q[M];
     for (int j = 0; j < M; ++j)
-        if (!(q[j] = mexapi::copy_input(work, call.in[2 * D - M + j], z.m[j])))
+        if (!(q[j] = mexapi::copy_input(work, call.in[sig.index(query_vectors, j)], z.m[j])))
             return mexapi::out_of_memory(call, refusal);
     const double* V[K];
     for (int k = 0; k < K; ++k)
-        if (!(V[k] = mexapi::copy_input(work, call.in[2 * D + k], z.nodes)))
+        if (!(V[k] = mexapi::copy_input(work, call.in[sig.index(node_arrays, k)], z.nodes)))
             return mexapi::out_of_memory(call, refusal);
 
     double* R[K];
@@ -46,7 +43,7 @@ bool copying_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, M, extents, outputs)) return false;
 
-    multilinear_batch(D, M, K, z.n, g, z.s, z.m, q, V, R);
+    multilinear_batch<D, K, M>(K, z.n, g, z.s, z.m, q, V, R);
     mexapi::copy_back(outputs, R, z.points);
     return true;
 }

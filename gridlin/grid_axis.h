@@ -15,8 +15,8 @@
 //
 // Requires n >= 2. Reads g[0], g[1] and the two nodes of the located cell.
 #pragma once
-#ifdef GRIDLIN_AVX2_REGION
-#error "include the shared gridlin headers before the AVX2 switch (gridlin/batch_avx2.cpp)"
+#ifdef LANE_AVX2_REGION
+#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
 #endif
 #include <cstdint>
 

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gridlin/batch_paths.h"
+
 namespace gridlin {
 
 constexpr int max_dims = 5;
@@ -27,6 +29,18 @@ double multilinear_point(int dims, const int32_t* n, const double* const* g,
 //   queries = 2: q[0] (m[0] values) and q[1] (m[1] values) span the query grid,
 //                R[k][p + m[0] * j], p fastest.
 // A query length below 1 evaluates nothing and leaves R untouched.
+// The same for one module's configuration, fixed when it is compiled: D
+// dimensions, M query vectors, and the first `arrays` of up to K node arrays.
+// Only this configuration's code reaches the module.
+template <int D, int K, int M>
+void multilinear_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
+                       const int32_t* m, const double* const* q, const double* const* V,
+                       double* const* R) {
+    multilinear_batch_on<D, K, M>(widest_batch_path(),
+                                  BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
+}
+
+// Any configuration, chosen at run time (for tests and benchmarks).
 void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
                        const double* const* g, const double* s, const int32_t* m,
                        const double* const* q, const double* const* V,

@@ -20,8 +20,8 @@
 //
 // Scalar code, shared by the vector paths.
 #pragma once
-#ifdef GRIDLIN_AVX2_REGION
-#error "include the shared gridlin headers before the AVX2 switch (gridlin/batch_avx2.cpp)"
+#ifdef LANE_AVX2_REGION
+#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
 #endif
 #include <cstddef>
 #include <cstdint>
@@ -82,20 +82,24 @@ public:
 
     // Starts the tile from b(q0): its successor's lines are requested over
     // the given number of steps.
-    void start_tile(int32_t q0, size_t steps) {
-        const int32_t next = q0 + tile_;
-        const int32_t count = m_b_ - next < tile_ ? m_b_ - next : tile_;
-        next_q_ = next;
-        total_ = count > 0 ? lines_ * static_cast<size_t>(count) : 0;
+    // (The successor's start and the line counts are 64-bit: q0 + tile may
+    // pass 2^31 - 1 at the last tile, and lines times values may pass a
+    // 32-bit size_t.)
+    void start_tile(int32_t q0, uint64_t steps) {
+        const int64_t next = static_cast<int64_t>(q0) + tile_;
+        const int64_t left = m_b_ - next;
+        const int64_t count = left < tile_ ? left : tile_;
+        next_q_ = count > 0 ? static_cast<int32_t>(next) : 0;
+        total_ = count > 0 ? lines_ * static_cast<uint64_t>(count) : 0;
         per_step_ = total_ / (steps > 0 ? steps : 1) + 1;
         done_ = 0;
     }
 
     // One step: the next few lines, in each of the arrays node arrays.
     GRIDLIN_LANE_INLINE void step(const double* const* V, int arrays) {
-        const size_t end = done_ + per_step_ < total_ ? done_ + per_step_ : total_;
+        const uint64_t end = done_ + per_step_ < total_ ? done_ + per_step_ : total_;
         for (; done_ < end; ++done_) {
-            const size_t line = done_ % lines_;
+            const size_t line = static_cast<size_t>(done_ % lines_);
             if (line == 0) {
                 const int32_t q = next_q_ + static_cast<int32_t>(done_ / lines_);
                 at_b_ = static_cast<size_t>(cell_on_axis(axis_b_, b_[q])) * stride_b_;
@@ -112,9 +116,11 @@ private:
     int32_t m_b_;
     size_t stride_b_, nodes_;
     int32_t tile_;
-    size_t first_ = 0, lines_ = 0;  // the part from b's position; lines_ == 0: no requests
+    size_t first_ = 0;
+    uint64_t lines_ = 0;  // the part from b's position; lines_ == 0: no requests
     int32_t next_q_ = 0;
-    size_t at_b_ = 0, total_ = 0, per_step_ = 0, done_ = 0;
+    size_t at_b_ = 0;
+    uint64_t total_ = 0, per_step_ = 0, done_ = 0;
 };
 
 }  // namespace gridlin

@@ -1,8 +1,10 @@
 // gridlin/sizes.h - the sizes and scalar coordinates of one gridlin call, read
-// and checked before anything is allocated (shared by both forms).
+// and checked before anything is allocated (shared by both forms), at the
+// positions and by the readings of the family's signature.
 #pragma once
 #include <cstdint>
 
+#include "gridlin/signature.h"
 #include "mexapi/call.h"
 #include "mexapi/inputs.h"
 
@@ -17,34 +19,41 @@ struct Sizes {
     int32_t points;     // m or m_1 * m_2
 };
 
-// Checks inputs 1..2D+K and reads every size. Query lengths are the first
+// Checks every input read and reads every size. Query lengths are the first
 // extent of the dimension vector (copying form) or the number of rows (direct
 // form): the same number for every array.
-template <int D, int K, int M>
-bool read_sizes(const mexapi::Call& call, mexapi::Refusal& refusal, bool direct, Sizes<D, M>& z) {
-    if (!mexapi::check_call(call, refusal, 2 * D + K, K)) return false;
+template <int D, int M>
+bool read_sizes(const mexapi::Call& call, mexapi::Refusal& refusal, const mexapi::Signature& sig,
+                Sizes<D, M>& z) {
+    if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
     for (int d = 0; d < D; ++d) {
-        if (!mexapi::columns_size(call, refusal, d + 1, "grid vector", z.n[d])) return false;
+        const int k = sig.first(grid_vectors) + d;
+        if (!mexapi::columns_size(call, refusal, k, sig.groups[grid_vectors].role, z.n[d])) return false;
         if (z.n[d] < 2)
             return mexapi::refuse(call, refusal, "gridTooShort",
-                                  "input %d (grid vector %d) has %d node(s); a grid vector is a "
+                                  "input %d (grid vector %d) has %d %s; a grid vector is a "
                                   "row of at least 2 nodes.",
-                                  d + 1, d + 1, static_cast<int>(z.n[d]));
+                                  k, d + 1, static_cast<int>(z.n[d]),
+                                  mexapi::plural(z.n[d], "node", "nodes"));
     }
     if (!mexapi::size_product(call, refusal, z.n, D, "node array", z.nodes)) return false;
     for (int i = 0; i < D - M; ++i)
-        if (!mexapi::scalar_value(call, refusal, D + 1 + i, "scalar coordinate", z.s[i]))
+        if (!mexapi::scalar_value(call, refusal, sig.first(scalar_coordinates) + i,
+                                  sig.groups[scalar_coordinates].role, z.s[i]))
             return false;
+    const bool rows = sig.groups[query_vectors].reading == mexapi::Reading::rows;
+    const char* const query = sig.groups[query_vectors].role;
     for (int j = 0; j < M; ++j) {
-        const int k = 2 * D - M + 1 + j;
-        const bool read = direct ? mexapi::rows_size(call, refusal, k, "query vector", z.m[j])
-                                 : mexapi::leading_sizes(call, refusal, k, 1, "query vector", &z.m[j]);
+        const int k = sig.first(query_vectors) + j;
+        const bool read = rows ? mexapi::rows_size(call, refusal, k, query, z.m[j])
+                               : mexapi::leading_sizes(call, refusal, k, 1, query, &z.m[j]);
         if (!read) return false;
-        if (!mexapi::holds_values(call, refusal, k, "query vector", z.m[j])) return false;
+        if (!mexapi::holds_values(call, refusal, k, query, z.m[j])) return false;
     }
     if (!mexapi::size_product(call, refusal, z.m, M, "result", z.points)) return false;
-    for (int k = 0; k < K; ++k)
-        if (!mexapi::holds_values(call, refusal, 2 * D + 1 + k, "node array", z.nodes))
+    for (int k = 0; k < sig.groups[node_arrays].count; ++k)
+        if (!mexapi::holds_values(call, refusal, sig.first(node_arrays) + k,
+                                  sig.groups[node_arrays].role, z.nodes))
             return false;
     return true;
 }

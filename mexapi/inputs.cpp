@@ -1,6 +1,9 @@
 #include "mexapi/inputs.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace mexapi {
 namespace {
@@ -18,15 +21,36 @@ bool fits(const Call& call, Refusal& refusal, int64_t value, int k, const char* 
 
 }  // namespace
 
+// NaN and Inf are spelled out: C libraries print them differently.
+Number::Number(double x) {
+    if (std::isnan(x)) {
+        std::snprintf(text, sizeof text, "NaN");
+        return;
+    }
+    if (std::isinf(x)) {
+        std::snprintf(text, sizeof text, x > 0 ? "Inf" : "-Inf");
+        return;
+    }
+    if (x == std::trunc(x) && std::fabs(x) < 9007199254740992.0) {  // 2^53: whole numbers in full
+        std::snprintf(text, sizeof text, "%.0f", x);
+        return;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        if (std::strtod(text, nullptr) == x) return;
+    }
+}
+
 bool check_call(const Call& call, Refusal& refusal, int inputs, int outputs) {
     if (call.inputs < inputs)
-        return refuse(call, refusal, "notEnoughInputs", "%d inputs are needed, %d were given.",
-                      inputs, call.inputs);
+        return refuse(call, refusal, "notEnoughInputs", "%d %s needed, %d %s given.", inputs,
+                      plural(inputs, "input is", "inputs are"), call.inputs,
+                      plural(call.inputs, "was", "were"));
     if (call.requested > outputs)
         return refuse(call, refusal, "tooManyOutputs",
-                      "at most %d output%s can be returned, %d were asked for.", outputs,
-                      outputs == 1 ? "" : "s",
-                      call.requested);
+                      "at most %d %s can be returned, %d %s asked for.", outputs,
+                      plural(outputs, "output", "outputs"), call.requested,
+                      plural(call.requested, "was", "were"));
     for (int k = 1; k <= inputs; ++k) {
         const host::Array* a = input(call, k);
         if (a == nullptr || !host::is_real_double(a))
@@ -73,9 +97,9 @@ bool scalar_value(const Call& call, Refusal& refusal, int k, const char* role, d
 bool holds_values(const Call& call, Refusal& refusal, int k, const char* role, int64_t count) {
     const int64_t held = host::elements(input(call, k));
     if (held >= count) return true;
-    return refuse(call, refusal, "arrayTooShort",
-                  "input %d (%s) holds %lld values, %lld are needed.", k, role,
-                  static_cast<long long>(held), static_cast<long long>(count));
+    return refuse(call, refusal, "arrayTooShort", "input %d (%s) holds %lld %s, %lld %s needed.",
+                  k, role, static_cast<long long>(held), plural(held, "value", "values"),
+                  static_cast<long long>(count), plural(count, "is", "are"));
 }
 
 bool size_product(const Call& call, Refusal& refusal, const int32_t* sizes, int count,

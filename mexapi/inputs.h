@@ -38,4 +38,17 @@ bool holds_values(const Call& call, Refusal& refusal, int k, const char* role, i
 bool size_product(const Call& call, Refusal& refusal, const int32_t* sizes, int count,
                   const char* what, int32_t& product);
 
+// For messages: `one` when n is 1, else `many` ("1 value", "2 values").
+inline const char* plural(int64_t n, const char* one, const char* many) {
+    return n == 1 ? one : many;
+}
+
+// For messages: x exactly as the user would type it back: whole numbers below
+// 2^53 in full (3000000000), others as the shortest decimal that reads as x
+// (0.1, 1e+300); NaN, Inf or -Inf.
+struct Number {
+    char text[32];
+    explicit Number(double x);
+};
+
 }  // namespace mexapi

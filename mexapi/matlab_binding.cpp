@@ -1,5 +1,6 @@
 // The binding for MATLAB's calling convention: MEXFUNCTION, and the thin
 // layer's operations mapped onto the host's upper-case link names.
+#include <cstdlib>
 #include <cstring>
 
 #include "mexapi/call.h"
@@ -39,7 +40,7 @@ void leading_dimensions(const Array* a, int count, int64_t* extents) {
     const mx_int copied = listed < count ? listed : count;
     mx_int copy[16];
     const mx_pointer vector = MXGETDIMENSIONS700(&h);
-    MXCOPYPTRTOINTEGER4(&vector, copy, &copied);
+    MXCOPYPTRTOINTEGER4700(&vector, copy, &copied);
     for (int i = 0; i < count; ++i) extents[i] = i < copied ? copy[i] : 1;
 }
 double scalar(const Array* a) {
@@ -56,13 +57,13 @@ void copy_from(const Array* a, double* destination, int64_t count) {
     const mx_pointer h = handle(a);
     const mx_pointer source = MXGETPR(&h);
     const mx_int n = static_cast<mx_int>(count);
-    MXCOPYPTRTOREAL8(&source, destination, &n);
+    MXCOPYPTRTOREAL8700(&source, destination, &n);
 }
 void copy_to(const double* source, Array* a, int64_t count) {
     const mx_pointer h = handle(a);
     const mx_pointer destination = MXGETPR(&h);
     const mx_int n = static_cast<mx_int>(count);
-    MXCOPYREAL8TOPTR(source, &destination, &n);
+    MXCOPYREAL8TOPTR700(source, &destination, &n);
 }
 
 int32_t double_class() { return MXCLASSIDFROMCLASSNAME("double", 6); }
@@ -82,15 +83,10 @@ void destroy(Array* a) {
     MXDESTROYARRAY(&h);
 }
 
-void* allocate(std::size_t bytes) {
-    const mx_pointer n = static_cast<mx_pointer>(bytes);
-    if (n < 0) return nullptr;
-    return reinterpret_cast<void*>(MXMALLOC(&n));
-}
-void release(void* p) {
-    const mx_pointer address = reinterpret_cast<mx_pointer>(p);
-    MXFREE(&address);
-}
+// Work memory from the C runtime the module links anyway: its width is
+// size_t's, with nothing about the host to assume.
+void* allocate(std::size_t bytes) { return std::malloc(bytes); }
+void release(void* p) { std::free(p); }
 
 void raise(const char* id, const char* message) {
     MEXERRMSGIDANDTXT(id, message, static_cast<mx_int>(std::strlen(id)),

@@ -1,25 +1,66 @@
 // The binding for GNU Octave: mexFunction, and the thin layer's operations
 // mapped onto Octave's C MEX interface. Octave's sizes are 64-bit and it has no
-// class-name lookup; its memory is taken from the C runtime.
+// class-name lookup. Work memory is our own (mexapi/page_memory.h): Octave's
+// allocator raises where the pipeline expects an answer. Octave's array
+// creation raises too (std::bad_alloc, or its own error) when memory runs out:
+// that is caught here and answered as nullptr, so that the call ends with the
+// module's own outOfMemory refusal and nothing left allocated. Octave copies
+// each output into an array of its own once the module has returned, where no
+// failure can be caught: an output is made only when memory for that copy can
+// be had at the moment it is made.
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "mex.h"
 #include "mexapi/call.h"
 #include "mexapi/host.h"
+#include "mexapi/page_memory.h"
+#include "quit.h"  // octave::execution_exception
 
 namespace host {
 namespace {
 
 const mxArray* mx(const Array* a) { return reinterpret_cast<const mxArray*>(a); }
 
+// Outputs below this size are not checked: a process that cannot find 64 KiB
+// fails in the host's own work of the call anyway, and the check costs a
+// malloc and a free, more than a small call computes.
+constexpr std::size_t checked_from = std::size_t(64) << 10;
+
+// The new output, or nullptr (and nothing left) when the host's copy of it on
+// return could not be had.
+Array* with_room_for_return(mxArray* a) {
+    if (a == nullptr) return nullptr;
+    const std::size_t bytes = mxGetNumberOfElements(a) * sizeof(double);
+    if (bytes < checked_from) return reinterpret_cast<Array*>(a);
+    void* room = std::malloc(bytes + 1);
+    if (room == nullptr) {
+        mxDestroyArray(a);
+        return nullptr;
+    }
+    std::free(room);
+    return reinterpret_cast<Array*>(a);
+}
+
 }  // namespace
 
+// Octave builds an input's dimension vector on the first request for it (an
+// allocation it keeps track of), while the number of rows and of elements
+// come straight from the value: sizes are read from these where they suffice.
 double* data(const Array* a) { return mxGetPr(mx(a)); }
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
-int64_t columns(const Array* a) { return static_cast<int64_t>(mxGetN(mx(a))); }
+int64_t columns(const Array* a) {
+    const int64_t m = rows(a);
+    return m > 0 ? elements(a) / m : static_cast<int64_t>(mxGetN(mx(a)));
+}
 int64_t elements(const Array* a) { return static_cast<int64_t>(mxGetNumberOfElements(mx(a))); }
 int dimension_count(const Array* a) { return static_cast<int>(mxGetNumberOfDimensions(mx(a))); }
 void leading_dimensions(const Array* a, int count, int64_t* extents) {
+    if (count == 1) {
+        extents[0] = rows(a);
+        return;
+    }
     const int listed = dimension_count(a);
     const mwSize* vector = mxGetDimensions(mx(a));
     for (int i = 0; i < count; ++i) extents[i] = i < listed ? static_cast<int64_t>(vector[i]) : 1;
@@ -30,12 +71,10 @@ bool is_real_double(const Array* a) {
 }
 
 void copy_from(const Array* a, double* destination, int64_t count) {
-    const double* source = mxGetPr(mx(a));
-    for (int64_t i = 0; i < count; ++i) destination[i] = source[i];
+    std::memcpy(destination, mxGetPr(mx(a)), static_cast<std::size_t>(count) * sizeof(double));
 }
 void copy_to(const double* source, Array* a, int64_t count) {
-    double* destination = mxGetPr(mx(a));
-    for (int64_t i = 0; i < count; ++i) destination[i] = source[i];
+    std::memcpy(mxGetPr(mx(a)), source, static_cast<std::size_t>(count) * sizeof(double));
 }
 
 int32_t double_class() { return mxDOUBLE_CLASS; }
@@ -43,17 +82,29 @@ int32_t double_class() { return mxDOUBLE_CLASS; }
 Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) {
     mwSize sizes[16];
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mwSize>(extents[i]);
-    return reinterpret_cast<Array*>(mxCreateNumericArray(
-        static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
+    try {
+        return with_room_for_return(mxCreateNumericArray(
+            static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const octave::execution_exception&) {
+        return nullptr;
+    }
 }
 Array* create_double_matrix(int64_t rows, int64_t columns) {
-    return reinterpret_cast<Array*>(
-        mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL));
+    try {
+        return with_room_for_return(mxCreateDoubleMatrix(
+            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const octave::execution_exception&) {
+        return nullptr;
+    }
 }
 void destroy(Array* a) { mxDestroyArray(reinterpret_cast<mxArray*>(a)); }
 
-void* allocate(std::size_t bytes) { return std::malloc(bytes); }
-void release(void* p) { std::free(p); }
+void* allocate(std::size_t bytes) { return mexapi::obtain_block(bytes); }
+void release(void* p) { mexapi::return_block(p); }
 
 void raise(const char* id, const char* message) { mexErrMsgIdAndTxt(id, "%s", message); }
 

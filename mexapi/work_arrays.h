@@ -2,7 +2,12 @@
 //
 // Every work array comes from the host's per-call memory and is released, in
 // the order obtained, before the call returns, whether it succeeds or not.
-// A byte size that overflows counts as a failed allocation.
+// Small arrays share blocks: one block of the host's memory is taken for the
+// first of them and the next ones are cut from it while they fit, so that a
+// call on few points asks the host once rather than once per array. Large
+// arrays get a block of their own (mexapi/page_memory.h populates those).
+// Every array starts at a 64-byte boundary. A byte size that overflows
+// counts as a failed allocation.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +29,14 @@ public:
     void release();
 
 private:
+    double* take_doubles(uint64_t count);  // count >= 0, any width of size_t
+    void* take_block(std::size_t bytes);
+
     static constexpr int capacity = 40;
     void* held_[capacity] = {};
     int count_ = 0;
+    char* shared_next_ = nullptr;  // the free part of the block small arrays share
+    std::size_t shared_left_ = 0;
 };
 
 }  // namespace mexapi

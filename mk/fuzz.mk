@@ -1,7 +1,7 @@
 # libFuzzer targets, one per family group (gridlin with both forms, orthoeval,
-# orthocoef), each choosing the module from the first byte of its input:
-# build/cmake/fuzz, clang with AddressSanitizer and UndefinedBehaviorSanitizer,
-# any finding fatal. The seed corpus is tests/fuzz/corpus/GROUP (read only);
+# orthocoef), each choosing the module from the first byte of its input: the
+# preset fuzz (build/cmake/fuzz), clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, any finding fatal. The seed corpus is tests/fuzz/corpus/GROUP (read only);
 # what a run adds goes to build/cmake/fuzz/corpus/GROUP, the input of a fault
 # to build/cmake/fuzz/fuzz_GROUP-crash-*, the log to build/cmake/fuzz/fuzz_GROUP.log.
 #   make fuzz         every target for FUZZ_SECONDS (default 300) each
@@ -10,23 +10,15 @@ FUZZ              := build/cmake/fuzz
 FUZZ_GROUPS       := gridlin orthoeval orthocoef
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 30
-FUZZ_FLAGS        := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all \
-                     -fno-omit-frame-pointer -g
 FUZZ_OPTIONS      := -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
 
 TEST_STEPS += test-fuzz
 
 .PHONY: fuzz-build fuzz test-fuzz
 
-fuzz-build: deps
+fuzz-build: deps-native deps-test
 	@command -v clang++ >/dev/null || { echo "clang++ is missing: scripts/install-deps installs it"; exit 1; }
-	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" \
-	  -DGRIDMEX_FUZZERS=ON -DGRIDMEX_OCTAVE=OFF -DGRIDMEX_BENCH=OFF \
-	  -DGRIDMEX_TESTHOST_DIR=$(CURDIR)/$(FUZZ)/testhost \
-	  -DGRIDMEX_OCTAVE_DIR=$(CURDIR)/$(FUZZ)/octave
-	cmake --build $(FUZZ) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_GROUPS))
+	$(call preset,fuzz)
 
 # $(1): seconds per target.
 define run-fuzzers

@@ -1,26 +1,23 @@
-# The Linux i386 build (-m32, SSE2 arithmetic): its testhost modules and
-# mexrun, tested by replaying the case corpus that the native build writes
-# (GoogleTest has no 32-bit library here, so the tree has no unit tests).
+# The Linux i386 build (-m32, SSE2 arithmetic), the preset linux32: its
+# testhost modules, mexrun and the tests (GoogleTest built from its sources),
+# and the replay of the case corpus that the native build writes.
 #   make linux32        build/cmake/linux32 (modules in build/cmake/linux32/host)
-#   make test-linux32   replay the corpus: build/cmake/native/parity/linux32-testhost.txt
+#   make test-linux32   its ctest, then the replay of the corpus:
+#                       build/cmake/native/parity/linux32-testhost.txt
 LINUX32    := build/cmake/linux32
 PARITY_DIR ?= $(NATIVE)/parity
 
 ALL_TARGETS += linux32
+TREE_GROUPS += linux32:linux32
 TEST_STEPS  += test-linux32
 
 .PHONY: linux32 test-linux32
 
-linux32: deps
-	cmake -S . -B $(LINUX32) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-i386.cmake
-	cmake --build $(LINUX32) -j$(JOBS)
+linux32: deps-linux32 deps-native
+	$(call preset,linux32)
 
 test-linux32: linux32 parity-corpus
-	@echo "== Linux i386 power function: the checks and the grid hash of every build"
-	$(LINUX32)/tests/numeric/numeric_pow_check
-	@echo "== Linux i386 sizes at the 32-bit limits"
-	$(LINUX32)/tests/sizes32/sizes32_test $(LINUX32)/host .mexglx
+	ctest --preset linux32 -j$(JOBS)
 	@echo "== Linux i386 testhost: $(LINUX32)/host"
 	$(LINUX32)/testhost/mexrun $(PARITY_DIR)/corpus.bin $(LINUX32)/host .mexglx \
 	  $(PARITY_DIR)/linux32-testhost.txt

@@ -1,11 +1,17 @@
-# The Windows modules, cross-built with MinGW-w64 from config/modules.table:
-# build/win32/NAME.mexw32 and build/win64/NAME.mexw64, each for the modules
-# whose builds column lists that platform. Each tree also builds the emulated
-# host (libmx.dll, libmex.dll) and mexrun.exe into build/cmake/winNN/host.
+# The Windows modules, cross-built with MinGW-w64 from config/modules.table
+# by the presets win32 and win64: every module into win-all/winNN of the tree,
+# copied to build/win-all/win32/NAME.mexw32 and build/win-all/win64/NAME.mexw64,
+# and those whose builds column lists the platform into build/win32 and
+# build/win64. Each tree also builds the emulated host (libmx.dll, libmex.dll,
+# testhost.dll), mexrun.exe and the tests into build/cmake/winNN/host.
 #   make win32 win64    the two Windows trees
+#   make dist           build/dist/gridmex-VERSION-win32.zip and -win64.zip,
+#                       every module of the platform with its help
 #   make test-windows   under Wine (one prefix for the run, in a temporary
-#                       folder): export and import tables, then the replay of
-#                       the case corpus by both builds
+#                       folder): each tree's ctest, the export and import
+#                       tables, then the replay of the case corpus by the
+#                       modules of build/winNN, of build/win-all/winNN and of
+#                       the unpacked archives
 #   make test-parity    the parity table: every deliverable in every build
 #                       (Octave, Linux x86-64 and i386 testhost, Windows 32
 #                       and 64-bit), cases equal bit for bit
@@ -13,31 +19,45 @@ WIN32_TREE := build/cmake/win32
 WIN64_TREE := build/cmake/win64
 PARITY_DIR ?= $(NATIVE)/parity
 
-ALL_TARGETS += win32 win64
+ALL_TARGETS += win32 win64 dist
+TREE_GROUPS += win32:windows win64:windows dist:windows
 TEST_STEPS  += test-windows test-parity
 
-.PHONY: win32 win64 test-windows test-parity parity-corpus
+.PHONY: win32 win64 dist test-windows test-parity parity-corpus
 
-win32: deps
-	cmake -S . -B $(WIN32_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
-	cmake --build $(WIN32_TREE) -j$(JOBS)
+win32: deps-windows deps-native
+	$(call preset,win32)
+	$(call layout,$(WIN32_TREE))
 
-win64: deps
-	cmake -S . -B $(WIN64_TREE) -DCMAKE_BUILD_TYPE=Release -DGRIDMEX_TESTS=OFF -DGRIDMEX_PORTABLE_CHECKS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
-	cmake --build $(WIN64_TREE) -j$(JOBS)
+win64: deps-windows deps-native
+	$(call preset,win64)
+	$(call layout,$(WIN64_TREE))
 
 # The case corpus, from the native build's testhost modules (rewritten only
 # when its content changes; the native tests write the same).
 parity-corpus: native
 	@mkdir -p $(PARITY_DIR)
-	$(NATIVE)/tests/parity/make_corpus build/testhost .mexa64 $(PARITY_DIR)/corpus.bin
+	$(NATIVE)/tests/parity/make_corpus $(NATIVE)/host .mexa64 $(PARITY_DIR)/corpus.bin
 
-test-windows: win32 win64 parity-corpus
-	tests/parity/test_windows.sh $(PARITY_DIR)/corpus.bin $(PARITY_DIR) \
-	  32:build/win32:$(WIN32_TREE)/host:i686-w64-mingw32-objdump \
-	  64:build/win64:$(WIN64_TREE)/host:x86_64-w64-mingw32-objdump
+dist: win32 win64
+	cmake --build --preset win32 --target windows_archive
+	cmake --build --preset win64 --target windows_archive
+	$(call layout,$(WIN32_TREE))
+	$(call layout,$(WIN64_TREE))
+
+# The archives' name carries the project version, as the trees have it. One
+# Wine prefix serves both trees' tests and the replays.
+test-windows: win32 win64 dist parity-corpus
+	v=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WIN64_TREE)/CMakeCache.txt) && \
+	cmake/toolchains/wine-session.sh sh -c 's=0; \
+	ctest --preset win32 -j$(JOBS) || s=1; ctest --preset win64 -j$(JOBS) || s=1; \
+	tests/parity/test_windows.sh "$$@" || s=1; exit $$s' test-windows $(PARITY_DIR)/corpus.bin $(PARITY_DIR) \
+	  32:build/win32:$(WIN32_TREE)/host:i686-w64-mingw32-objdump:layout:win32 \
+	  64:build/win64:$(WIN64_TREE)/host:x86_64-w64-mingw32-objdump:layout:win64 \
+	  32:build/win-all/win32:$(WIN32_TREE)/host:i686-w64-mingw32-objdump:all:win32-all \
+	  64:build/win-all/win64:$(WIN64_TREE)/host:x86_64-w64-mingw32-objdump:all:win64-all \
+	  32:build/dist/gridmex-$$v-win32.zip:$(WIN32_TREE)/host:i686-w64-mingw32-objdump:all:win32-zip \
+	  64:build/dist/gridmex-$$v-win64.zip:$(WIN64_TREE)/host:x86_64-w64-mingw32-objdump:all:win64-zip
 
 # After the native tests, which replay the corpus through the testhost and in
 # Octave, and the other builds' replays.

@@ -5,22 +5,15 @@
 // contraction is off in every build), so the vector width never changes a
 // value; it only decides how many lanes one instruction serves.
 //
-// Pair (2 doubles) is the SSE2 baseline. Quad (4 doubles) is used only inside
-// functions marked LANE_WIDE_TARGET (AVX2, no FMA), which the callers choose
-// at run time with lane_wide_available(). Defining LANE_BASELINE_ONLY leaves
-// the wide path out, so that tests can check the baseline on any processor.
+// Pair (2 doubles) is the SSE2 baseline. Quad (4 doubles) is used only in the
+// AVX2 path's files (numeric/lane_paths.h), compiled for AVX2 without FMA.
 // `V acc[k] = {}` sets every lane to +0.0. The helpers are always inlined, so
 // no vector crosses a call (GCC's -Wpsabi note on 32-byte vectors is moot).
 #pragma once
-#include <cstring>
-
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && \
-    !defined(LANE_BASELINE_ONLY)
-#define LANE_WIDE 1
-#define LANE_WIDE_TARGET __attribute__((target("avx2")))
-#else
-#define LANE_WIDE 0
+#ifdef LANE_AVX2_REGION
+#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
 #endif
+#include <cstring>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define LANE_INLINE inline __attribute__((always_inline))
@@ -56,15 +49,26 @@ LANE_INLINE void store(double* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+// Quad's loads and stores carry the AVX2 path's target, so that no 32-byte
+// vector passes between code compiled with and without AVX (clang refuses
+// such a call even when it is inlined).
+template <>
+LANE_INLINE __attribute__((target("avx2"))) Quad load<Quad>(const double* p) {
+  Quad v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <>
+LANE_INLINE __attribute__((target("avx2"))) void store<Quad>(double* p, const Quad& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+#endif
+
 template <typename V>
 constexpr int width() {
   return static_cast<int>(sizeof(V) / sizeof(double));
 }
-
-#if LANE_WIDE
-inline bool lane_wide_available() { return __builtin_cpu_supports("avx2"); }
-#else
-inline bool lane_wide_available() { return false; }
-#endif
 
 }  // namespace lane_vector

@@ -17,17 +17,33 @@
 // sign of x kept for odd n. |n| >= 2^63 cannot give a finite nonzero result
 // unless |x| == 1: otherwise |log2 |x|| >= 1.44 * 2^-53, which times 2^63
 // exceeds 1475, far beyond the exponent range.
-// Finite x > 0, non-integer y: 2^(y log2 x) with both steps in double-double
-// (log2_dd, exp2_dd), within 0.51 ulp (0.500013 ulp measured against 200-bit
-// references on 2.4 million cases). log2 x is accurate relative to itself
-// (near x = 1 no table term enters), so the error of y log2 x stays small
-// even for |y| near 2^52 with x near 1.
+// Finite x > 0, non-integer y, in three steps:
+// - fast: 2^(y log2 x) with both steps in double-double (log2_dd, exp2_dd).
+//   log2 x errs by below 2^-69 relative (near x = 1 no table term enters, so
+//   this holds for |y| near 2^52 with x near 1 too), the product with y by
+//   4u^2 = 2^-104 more: |z - y log2 x| <= 2^-68.98 |z|. 2^z comes out of
+//   exp2_dd's double-double within 2^-66 relative, and 2^(z - z') - 1 is
+//   within 1.0001 ln2 |z - z'|: the value before rounding, h + l in [1, 2),
+//   is within 2^-65 1.001 + |z| 2^-69 1.406 units of its binade, bounded by
+//   err = 2^-65 1.0039 + |z.hi| 2^-69 1.4375 (when y is so small that the
+//   product's low part underflows, its absolute error below 2^-1070 is far
+//   inside the first term's margin). round_scaled returns the double only
+//   when every value within err rounds to it, which leaves undecided about
+//   2^-12 of the pairs with |z| <= 1 (2^-9 at |z| = 1000);
+// - exact: the undecided pairs with an exact root of x (pow_exact_root),
+//   the only ones where x^y can be a double or a midpoint between two;
+// - accurate: the others, by multi-word fixed point with a proved enclosure,
+//   refined until it decides (pow_accurate), first at about 2^-150 relative.
+// The result is x^y correctly rounded, ties to even.
 #include "numeric/pow.h"
 
 #include "numeric/fp_bits.h"
+#include "numeric/pow_accurate.h"
+#include "numeric/pow_exact_root.h"
 #include "numeric/pow_exp2.h"
 #include "numeric/pow_integer.h"
 #include "numeric/pow_log2.h"
+#include "numeric/pow_phases.h"
 
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
 #error "numeric::pow needs double arithmetic without extended precision (SSE2 on 32-bit x86)"
@@ -62,13 +78,27 @@ std::int64_t integer_of(std::uint64_t abs_bits, bool negative) {
 }
 
 double positive_non_integer_power(double a, double y) {
-  int e;
-  double m = split_exponent(a, &e);
-  DD log2a = log2_dd(m, e);
-  return exp2_dd(dd_mul_double(log2a, y, split(y)));
+  bool decided;
+  double r = pow_fast_phase(a, y, &decided);
+  if (decided) return r;
+  if (power_of_exact_root(a, y, &r)) return r;
+  return pow_accurate(a, y);
 }
 
 }  // namespace
+
+namespace detail {
+
+double pow_fast_phase(double a, double y, bool* decided) {
+  int e;
+  double m = split_exponent(a, &e);
+  DD log2a = log2_dd(m, e);
+  DD z = dd_mul_double(log2a, y, split(y));
+  double err = 0x1.01p-65 + magnitude(z.hi) * 0x1.7p-69;
+  return exp2_dd(z, err, decided);
+}
+
+}  // namespace detail
 
 double pow(double x, double y) {
   const double inf = double_of(kExponentMask);

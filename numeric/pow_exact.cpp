@@ -214,6 +214,11 @@ bool enclose(std::uint64_t odd, std::int64_t s, std::int64_t n, int p, Workspace
 
 }  // namespace
 
+double round_limbs(const std::uint32_t* limbs, int size, std::int64_t exp) {
+  Number a = {const_cast<Limb*>(limbs), size, exp};
+  return round_number(a);
+}
+
 double pow_integer_exact(double m, int e, std::int64_t n) {
   // m in [1, 2): M = m 2^52 is an integer; drop its trailing zero bits.
   std::uint64_t odd = (bits_of(m) & kMantissaMask) | (std::uint64_t(1) << 52);

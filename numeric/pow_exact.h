@@ -9,4 +9,9 @@ namespace numeric::detail {
 // |n| < 2^63, by multi-word interval arithmetic (see pow_exact.cpp).
 double pow_integer_exact(double m, int e, std::int64_t n);
 
+// The double nearest v * 2^exp (ties to even, gradual underflow, overflow to
+// +inf), v the integer of `size` little-endian 32-bit limbs, its top limb
+// nonzero.
+double round_limbs(const std::uint32_t* limbs, int size, std::int64_t exp);
+
 }  // namespace numeric::detail

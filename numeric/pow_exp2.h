@@ -8,7 +8,8 @@
 // (at most 2^-16) in double, truncation below 2^-75. The product lands in
 // [0.99, 2) and is rounded once by round_scaled (subnormal results too).
 // Relative error before that rounding below 2^-66: the result is within
-// 0.5 + 2^-13 ulp of 2^z.
+// 0.5 + 2^-13 ulp of 2^z. The caller adds its own error of z and learns
+// whether the rounding is certain.
 #pragma once
 
 #include "numeric/double_double.h"
@@ -19,8 +20,11 @@ namespace numeric::detail {
 
 #include "numeric/pow_exp2_table.inc"
 
-// 2^(z.hi + z.lo) rounded to double.
-inline double exp2_dd(DD z) {
+// 2^(z.hi + z.lo) rounded to double. *decided tells whether every value
+// within err of the double-double before rounding (err in units of its
+// binade, 2^f) rounds to the result.
+inline double exp2_dd(DD z, double err, bool* decided) {
+  *decided = true;
   if (z.hi >= 1025.0) return double_of(kExponentMask);
   if (z.hi <= -1080.0) return 0.0;
   double kf = (z.hi * 64.0 + 0x1.8p52) - 0x1.8p52;
@@ -47,8 +51,7 @@ inline double exp2_dd(DD z) {
   DD v = fast_two_sum(u.hi, u.lo + (s.lo + entry.lo));
   int adjust = exponent_of(v.hi);  // -1 or 0
   double scale = pow2(-adjust);
-  bool decided;
-  return round_scaled(v.hi * scale, v.lo * scale, f + adjust, 0.0, &decided);
+  return round_scaled(v.hi * scale, v.lo * scale, f + adjust, err, decided);
 }
 
 }  // namespace numeric::detail

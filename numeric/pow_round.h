@@ -5,7 +5,7 @@
 //   goes to the even side, 2^1024).
 // - -1022 <= f <= 1023: the result is h * 2^f, an exact scaling. The value
 //   rounds to it if it lies strictly inside h's rounding interval, whose
-//   half-width is 2^-53 (2^-54 below h == 1).
+//   half-width is 2^-53 (2^-54 below h == 1, whatever the sign of l).
 // - f < -1022: the result lies on the subnormal grid 2^-1074. In that unit v
 //   is hs + ls (hs = h 2^(f+1074) < 2^52, both scalings exact); r is the
 //   integer nearest hs and d = hs - r is exact, so v = r + (d + ls) and only
@@ -35,9 +35,11 @@ inline double round_scaled(double h, double l, std::int64_t f, double err, bool*
     return inf;
   }
   if (f >= -1022) {
-    double half_gap = (h == 1.0 && l < 0) ? 0x1p-54 : 0x1p-53;
-    // Monotone rounding: fl(|l| + err) < half_gap implies |l| + err < half_gap.
-    *decided = magnitude(l) + err < half_gap;
+    // The interval [l - err, l + err] must stay inside h's rounding interval,
+    // whose lower half is only 2^-54 wide at h == 1. Monotone rounding:
+    // fl(l + err) < 2^-53 implies l + err < 2^-53, and likewise below.
+    double below = h == 1.0 ? 0x1p-54 : 0x1p-53;
+    *decided = l + err < 0x1p-53 && l - err > -below;
     return h * pow2(int(f));
   }
   if (f < -1100) {

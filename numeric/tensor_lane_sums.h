@@ -11,17 +11,16 @@
 // its own products, and each vector element is its own IEEE operation
 // (numeric/lane_vector.h: no horizontal operation, contraction off), so a lane
 // gets the same bits whether it runs in an SSE2 pair, an AVX2 quad or alone.
-// The vector width (chosen at run time) only decides how many lanes one
-// instruction serves; the four accumulators per pass hide the add latency
-// without splitting any lane's sum.
+// The vector width (the path, numeric/lane_paths.h) only decides how many
+// lanes one instruction serves; the four accumulators per pass hide the add
+// latency without splitting any lane's sum.
 //
 // Layout: `value` holds n_1 * ... * n_D doubles in storage order; lane table d
 // holds element (i_d, l) at i_d * lanes + l. The sums of lanes 0..15 go to
 // out[0 .. 15].
 //
-// Everything here has internal linkage: each kernel library gets its own copy,
-// so a LANE_BASELINE_ONLY build (SSE2 pairs only) never shares a definition
-// with a dispatching one.
+// Everything here has internal linkage: each path's file gets its own copy,
+// compiled for its instruction set.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -71,46 +70,25 @@ LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
   for (int v = 0; v < vectors; ++v) lane_vector::store(out + first + v * per, acc[v]);
 }
 
-template <int D>
-void tensor_sums_narrow(const int32_t* n, const double* value, const double* const* table,
-                        double* out) {
-  for (int first = 0; first < lanes; first += narrow)
-    tensor_sums_body<D, lane_vector::Pair>(n, value, table, first, out);
+// Every pass of a block: one with AVX2 quads, two with SSE2 pairs.
+template <int D, typename V>
+void tensor_sums(const int32_t* n, const double* value, const double* const* table,
+                 double* out) {
+  for (int first = 0; first < lanes; first += vectors * lane_vector::width<V>())
+    tensor_sums_body<D, V>(n, value, table, first, out);
 }
-
-#if LANE_WIDE
-static_assert(vectors * lane_vector::width<lane_vector::Quad>() == lanes,
-              "one wide pass per block");
-template <int D>
-LANE_WIDE_TARGET void tensor_sums_wide(const int32_t* n, const double* value,
-                                       const double* const* table, double* out) {
-  tensor_sums_body<D, lane_vector::Quad>(n, value, table, 0, out);
-}
-#endif
 
 // (n, value, table, out): the sums of one block of lanes, as above.
 using TensorSums = void (*)(const int32_t*, const double*, const double* const*, double*);
 
-// The loop for `dims` dimensions (2..5), with AVX2 quads when `wide`
-// (lane_vector::lane_wide_available()) and the build has them.
-inline TensorSums pick_tensor_sums(int dims, bool wide) {
-#if LANE_WIDE
-  if (wide) {
-    switch (dims) {
-      case 2: return tensor_sums_wide<2>;
-      case 3: return tensor_sums_wide<3>;
-      case 4: return tensor_sums_wide<4>;
-      default: return tensor_sums_wide<5>;
-    }
-  }
-#else
-  (void)wide;
-#endif
+// The loop for `dims` dimensions (2..5) with lane vectors V.
+template <typename V>
+TensorSums pick_tensor_sums(int dims) {
   switch (dims) {
-    case 2: return tensor_sums_narrow<2>;
-    case 3: return tensor_sums_narrow<3>;
-    case 4: return tensor_sums_narrow<4>;
-    default: return tensor_sums_narrow<5>;
+    case 2: return tensor_sums<2, V>;
+    case 3: return tensor_sums<3, V>;
+    case 4: return tensor_sums<4, V>;
+    default: return tensor_sums<5, V>;
   }
 }
 

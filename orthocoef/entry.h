@@ -1,89 +1,84 @@
-// orthocoef/entry.h - the entry of the orthocoef modules (copying form).
-//
-// Inputs by position, for D dimensions and K node arrays:
-//   1..D              orders N_d; coefficient count n_d = trunc(N_d) + 1
-//   D+1..D+K          node arrays, m_1 x ... x m_D read from the first
-//   D+K+1..D+K+3      basis coefficient table C, exponent table E and abscissa
-//                     table X, each read as T x T, T = max(m_d) + 1
-// Outputs 1..K: weight arrays of n_1 x ... x n_D.
+// orthocoef/entry.h - the entry of the orthocoef modules (copying form), for
+// the inputs and outputs of orthocoef/signature.h.
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "mexapi/call.h"
 #include "mexapi/inputs.h"
 #include "mexapi/outputs.h"
 #include "mexapi/work_arrays.h"
 #include "orthocoef/projection.h"
+#include "orthocoef/signature.h"
 
 namespace orthocoef {
 
 // n = trunc(order) + 1, for orders whose truncation lies in -1 .. 2^31 - 2.
 inline bool coefficient_count(const mexapi::Call& call, mexapi::Refusal& refusal, int k,
                               double order, int32_t& n) {
-    if (!(order > -2.0 && order < 2147483647.0)) {  // NaN fails both
-        // NaN and Inf are spelled out: C libraries print them differently.
-        char shown[32];
-        if (std::isnan(order))
-            std::snprintf(shown, sizeof shown, "NaN");
-        else if (std::isinf(order))
-            std::snprintf(shown, sizeof shown, order > 0 ? "Inf" : "-Inf");
-        else
-            std::snprintf(shown, sizeof shown, "%g", order);
+    if (!(order > -2.0 && order < 2147483647.0))  // NaN fails both
         return mexapi::refuse(call, refusal, "badOrder",
                               "input %d (order) is %s; an order is a number from -1 up, "
                               "below 2147483647.",
-                              k, shown);
-    }
+                              k, mexapi::Number(order).text);
     n = static_cast<int32_t>(std::trunc(order)) + 1;
     return true;
 }
 
-template <int D, int K>
+template <int D, int K, char Q>
 bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays);
-    if (!mexapi::check_call(call, refusal, D + K + 3, K)) return false;
+    constexpr mexapi::Signature sig = signature(D, K, Q);
+    if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
     int32_t n[D];
+    double order[D];
     for (int d = 0; d < D; ++d) {
-        double order;
-        if (!mexapi::scalar_value(call, refusal, d + 1, "order", order)) return false;
-        if (!coefficient_count(call, refusal, d + 1, order, n[d])) return false;
+        const int k = sig.first(orders) + d;
+        if (!mexapi::scalar_value(call, refusal, k, "order", order[d])) return false;
+        if (!coefficient_count(call, refusal, k, order[d], n[d])) return false;
     }
+    const int f1 = sig.first(first_nodes);
     int32_t m[D];
-    if (!mexapi::leading_sizes(call, refusal, D + 1, D, "node array", m)) return false;
+    if (!mexapi::leading_sizes(call, refusal, f1, D, "node array", m)) return false;
     int32_t nodes, weights;
     if (!mexapi::size_product(call, refusal, m, D, "node array", nodes)) return false;
     for (int k = 0; k < K; ++k)
-        if (!mexapi::holds_values(call, refusal, D + 1 + k, "node array", nodes)) return false;
+        if (!mexapi::holds_values(call, refusal, f1 + k, "node array", nodes)) return false;
     int32_t largest = 0;
     for (int d = 0; d < D; ++d) largest = m[d] > largest ? m[d] : largest;
     if (largest == INT32_MAX)
-        return mexapi::refuse(call, refusal, "sizeTooLarge", "the node array is too large.");
+        return mexapi::refuse(call, refusal, "sizeTooLarge",
+                              "input %d (node array) has an extent of 2147483647; the tables "
+                              "are one larger, beyond the largest size 2147483647.",
+                              f1);
     const int32_t T = largest + 1;
     const int32_t TT[2] = {T, T};
     int32_t table;
     if (!mexapi::size_product(call, refusal, TT, 2, "basis table", table)) return false;
-    static const char* const roles[3] = {"coefficient table", "exponent table", "abscissa table"};
-    for (int i = 0; i < 3; ++i)
-        if (!mexapi::holds_values(call, refusal, D + K + 1 + i, roles[i], table)) return false;
+    for (int g = coefficient_table; g <= abscissa_table; ++g)
+        if (!mexapi::holds_values(call, refusal, sig.first(g), sig.groups[g].role, table))
+            return false;
+    // The tables are read as T x T, T one more than the node array's largest
+    // extent: they hold T basis polynomials.
     for (int d = 0; d < D; ++d)
         if (n[d] > T)
             return mexapi::refuse(call, refusal, "orderTooHigh",
-                                  "order %d asks for %d coefficients; the tables of order %d "
-                                  "give at most %d.",
-                                  d + 1, static_cast<int>(n[d]), static_cast<int>(T),
-                                  static_cast<int>(T));
+                                  "input %d (order %s) asks for %d coefficients; the tables give "
+                                  "at most %d: they are read as %d x %d, one more than the largest "
+                                  "extent (%d) of the node array, input %d.",
+                                  sig.first(orders) + d, mexapi::Number(order[d]).text,
+                                  static_cast<int>(n[d]), static_cast<int>(T), static_cast<int>(T),
+                                  static_cast<int>(T), static_cast<int>(largest), f1);
     if (!mexapi::size_product(call, refusal, n, D, "weight array", weights)) return false;
 
     mexapi::WorkArrays work;
     const double* F[K];
     for (int k = 0; k < K; ++k)
-        if (!(F[k] = mexapi::copy_input(work, call.in[D + k], nodes)))
+        if (!(F[k] = mexapi::copy_input(work, call.in[sig.index(first_nodes, k)], nodes)))
             return mexapi::out_of_memory(call, refusal);
-    const double* C = mexapi::copy_input(work, call.in[D + K], table);
-    const double* E = C ? mexapi::copy_input(work, call.in[D + K + 1], table) : nullptr;
-    const double* X = E ? mexapi::copy_input(work, call.in[D + K + 2], table) : nullptr;
+    const double* C = mexapi::copy_input(work, call.in[sig.index(coefficient_table)], table);
+    const double* E = C ? mexapi::copy_input(work, call.in[sig.index(exponent_table)], table) : nullptr;
+    const double* X = E ? mexapi::copy_input(work, call.in[sig.index(abscissa_table)], table) : nullptr;
     double* scratch =
         X ? work.take_scratch(projection_scratch_size(D, n, m, T)) : nullptr;
     if (scratch == nullptr) return mexapi::out_of_memory(call, refusal);

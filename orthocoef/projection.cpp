@@ -23,14 +23,16 @@
 // - Weights are independent: `lanes` consecutive weights (storage order) are
 //   summed side by side, one accumulator each, every one receiving its terms in
 //   node storage order; each lane is an ordinary IEEE operation on its own
-//   weight, whatever the vector width. The products start at F_k(p), so
-//   nothing is hoisted.
+//   weight, whatever the vector width (the widest path of numeric/lane_paths.h,
+//   chosen once per call). The products start at F_k(p), so nothing is
+//   hoisted.
 #include "orthocoef/projection.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "numeric/distinct_powers.h"
+#include "numeric/lane_paths.h"
 #include "numeric/lane_vector.h"
 #include "numeric/tensor_lane_sums.h"
 
@@ -76,6 +78,9 @@ void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E,
 }
 
 }  // namespace
+
+// The tensor sums on the AVX2 path (orthocoef/projection_avx2.cpp).
+tensor_lane_sums::TensorSums tensor_sums_avx2(int dims);
 
 std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
                                     int32_t T) {
@@ -143,8 +148,10 @@ void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
 
   // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
   // table per dimension.
-  const tensor_lane_sums::TensorSums sums =
-      tensor_lane_sums::pick_tensor_sums(dims, lane_vector::lane_wide_available());
+  tensor_lane_sums::TensorSums sums = tensor_lane_sums::pick_tensor_sums<lane_vector::Pair>(dims);
+#if LANE_AVX2_PATH
+  if (numeric::widest_lane_path() == numeric::LanePath::avx2) sums = tensor_sums_avx2(dims);
+#endif
   const double* const* lanes_in = lane_table;
   double acc[lanes];
   double scale[lanes];

@@ -1,17 +1,46 @@
-% Run after `pkg install` and `pkg load gridmex`: one call of each family,
-% the help beside the installed modules, and the refusal identifiers.
-% Prints one line per check and a count; any failure is an error.
+% Run after `pkg install` and `pkg load gridmex`, with expected_version set
+% to the project's version: the package as pkg and ver describe it, one call
+% of each family, the help beside the installed modules, and the refusal
+% identifiers. Prints a count of the checks; any failure is an error.
 checks = 0;
 function_dir = fileparts(which('gridlin332'));
 installed = pkg('list');
 assert(exist('gridlin332') == 3 && any(cellfun(@(p) strcmp(p.dir, function_dir), installed)), ...
        'gridlin332 is not the module of the installed package');
 
+% pkg list, pkg describe and ver read the installed DESCRIPTION.
+listed = pkg('list', 'gridmex');
+assert(numel(listed) == 1 && strcmp(listed{1}.version, expected_version), ...
+       'pkg list: gridmex is not version %s', expected_version);
+assert(listed{1}.loaded, 'pkg list: gridmex is not loaded');
+description = evalc('pkg describe -verbose gridmex');
+printf('%s', description);
+for field = {'Package name:', 'Version:', 'Short description:', 'Status:', 'Depends on:', ...
+             'Provides:', 'gridlin332', 'orthocoef21', 'chebyshev_tables'}
+  assert(~isempty(strfind(description, field{1})), 'pkg describe: no %s', field{1});
+end
+assert(~isempty(regexp(description, ['Version:\s*' regexptranslate('escape', expected_version)], 'once')), ...
+       'pkg describe: not version %s', expected_version);
+versions = ver();
+mine = versions(strcmp({versions.Name}, 'gridmex'));
+assert(numel(mine) == 1 && strcmp(mine.Version, expected_version), ...
+       'ver: no gridmex %s', expected_version);
+% Contents.m: the toolbox name, then the version line a host's ver reads.
+contents = strsplit(fileread(fullfile(function_dir, 'Contents.m')), "\n");
+assert(strncmp(contents{1}, '% gridmex: ', 11), 'Contents.m: line 1 is %s', contents{1});
+assert(~isempty(regexp(contents{2}, ['^% Version ' regexptranslate('escape', expected_version) ...
+                                     ' \d\d-[A-Z][a-z][a-z]-\d{4}$'], 'once')), ...
+       'Contents.m: line 2 is %s', contents{2});
+checks = checks + 4;
+
 % gridlin: the worked example, both forms.
 V = [1 4; 2 5; 3 6];
 assert(isequal(gridlin211([0 1 2], [0 10], 0.5, [5; 10], V), [3; 4.5]));
 assert(isequal(gridlin211d([0 1 2], [0 10], 0.5, [5; 10], V), [3; 4.5]));
 checks = checks + 2;
+% gridlinr: the same node array on the grid 0, 1, 3, whose cells are searched.
+assert(isequal(gridlinr211([0 1 3], [0 10], 2, [5; 10], V), [4; 5.5]));
+checks = checks + 1;
 
 % orthocoef then orthoeval: a polynomial of degree 2 x 1 comes back to rounding.
 [C, E, X] = chebyshev_tables(5);

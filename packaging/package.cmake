@@ -1,57 +1,41 @@
 # Assembles the Octave package gridmex-VERSION.tar.gz that `pkg install` builds
 # from source on the user's machine:
-#   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DOUT=<dir> -P packaging/package.cmake
+#   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DMODULE_SOURCES=<dir>
+#         -DHELP=<dir> -DOUT=<dir> -P packaging/package.cmake
 # SOURCES are the product build's sources of the kernels and the host layer,
-# relative to the repo. The package holds DESCRIPTION, COPYING, INDEX, the
-# help files in inst/ and, in src/, those sources with their headers, the
-# table and the Makefile that builds one module per table line.
+# relative to the repo; MODULE_SOURCES the folder of its generated module
+# sources; HELP the folder of the modules' help files and INDEX. The package
+# holds DESCRIPTION, COPYING, NEWS, INDEX, the help files in inst/ and, in
+# src/, those sources with their headers, the module sources in src/generated/
+# and the Makefile that builds one module per source.
 cmake_minimum_required(VERSION 3.20)
-foreach(v SOURCE_DIR SOURCES OUT)
+foreach(v SOURCE_DIR SOURCES MODULE_SOURCES HELP OUT)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "package.cmake needs -D${v}=...")
   endif()
 endforeach()
-include(${SOURCE_DIR}/cmake/help.cmake)  # help_generate, help_read_table
+include(${SOURCE_DIR}/cmake/version.cmake)
 
 set(here ${SOURCE_DIR}/packaging)
-set(table ${SOURCE_DIR}/config/modules.table)
-file(STRINGS ${here}/DESCRIPTION version REGEX "^Version:")
-string(REGEX REPLACE "^Version:[ \t]*" "" version "${version}")
-set(name gridmex-${version})
+gridmex_version(VERSION DATE matlab_date)  # from the top CMakeLists.txt
+set(name gridmex-${VERSION})
 set(root ${OUT}/${name})
 file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${root}/inst ${root}/src)
 
-file(COPY ${here}/DESCRIPTION ${here}/COPYING DESTINATION ${root})
+# DESCRIPTION with this version and its date; the licence is the project's
+# (pkg installs COPYING with the package), the news are `news gridmex`.
+configure_file(${here}/DESCRIPTION.in ${root}/DESCRIPTION @ONLY)
+configure_file(${SOURCE_DIR}/LICENSE ${root}/COPYING COPYONLY)
+configure_file(${SOURCE_DIR}/NEWS.md ${root}/NEWS COPYONLY)
 
-# INDEX: the functions by family, from the table.
-help_read_table(${table})
-set(index "gridmex >> Grid interpolation and Chebyshev series\n")
-foreach(f gridlin gridlind orthoeval orthocoef)
-  if(f STREQUAL "gridlin")
-    string(APPEND index "Multilinear interpolation, copying form\n")
-  elseif(f STREQUAL "gridlind")
-    string(APPEND index "Multilinear interpolation, direct form\n")
-  elseif(f STREQUAL "orthoeval")
-    string(APPEND index "Chebyshev series evaluation\n")
-  else()
-    string(APPEND index "Chebyshev coefficients\n")
-  endif()
-  foreach(n ${GRIDMEX_HELP_MODULES})
-    if(HELP_${n}_FAMILY STREQUAL f)
-      string(APPEND index " ${n}\n")
-    endif()
-  endforeach()
-endforeach()
-string(APPEND index "Helper\n chebyshev_tables\n")
-file(WRITE ${root}/INDEX "${index}")
+file(COPY ${HELP}/INDEX DESTINATION ${root})
+file(GLOB help_files ${HELP}/*.m)
+file(COPY ${help_files} ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${root}/inst)
 
-help_generate(${table} ${root}/inst "")
-file(COPY ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${root}/inst)
-
-file(COPY ${here}/src/Makefile ${here}/src/module.h ${here}/src/module.awk
-          ${table} ${SOURCE_DIR}/cmake/exports-octave.map
-     DESTINATION ${root}/src)
+file(COPY ${here}/src/Makefile ${SOURCE_DIR}/cmake/exports-octave.map DESTINATION ${root}/src)
+file(GLOB module_sources ${MODULE_SOURCES}/*.cpp)
+file(COPY ${module_sources} DESTINATION ${root}/src/generated)
 set(dirs)
 foreach(s ${SOURCES})
   get_filename_component(d ${s} DIRECTORY)

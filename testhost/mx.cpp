@@ -149,22 +149,22 @@ TESTHOST_API mx_int MXISDOUBLE(const mx_pointer* a) {
 TESTHOST_API mx_int MXISCOMPLEX(const mx_pointer* a) { return array(a)->complex; }
 TESTHOST_API mx_int MXISSPARSE(const mx_pointer* a) { return array(a)->sparse; }
 
-TESTHOST_API void MXCOPYPTRTOINTEGER4(const mx_pointer* source, mx_int* destination,
-                                      const mx_int* count) {
+TESTHOST_API void MXCOPYPTRTOINTEGER4700(const mx_pointer* source, mx_int* destination,
+                                         const mx_int* count) {
     ++testhost::counts.copies;
     if (*count > 0)
         std::memcpy(destination, reinterpret_cast<const mx_int*>(*source),
                     static_cast<std::size_t>(*count) * sizeof(mx_int));
 }
-TESTHOST_API void MXCOPYPTRTOREAL8(const mx_pointer* source, double* destination,
-                                   const mx_int* count) {
+TESTHOST_API void MXCOPYPTRTOREAL8700(const mx_pointer* source, double* destination,
+                                      const mx_int* count) {
     ++testhost::counts.copies;
     if (*count > 0)
         std::memcpy(destination, reinterpret_cast<const double*>(*source),
                     static_cast<std::size_t>(*count) * sizeof(double));
 }
-TESTHOST_API void MXCOPYREAL8TOPTR(const double* source, const mx_pointer* destination,
-                                   const mx_int* count) {
+TESTHOST_API void MXCOPYREAL8TOPTR700(const double* source, const mx_pointer* destination,
+                                      const mx_int* count) {
     ++testhost::counts.copies;
     if (*count > 0)
         std::memcpy(reinterpret_cast<double*>(*destination), source,
@@ -198,19 +198,24 @@ TESTHOST_API mx_pointer MXCREATEDOUBLEMATRIX700(const mx_int* rows, const mx_int
 }
 TESTHOST_API void MXDESTROYARRAY(const mx_pointer* a) { testhost::destroy(*a); }
 
-TESTHOST_API mx_pointer MXMALLOC(const mx_pointer* bytes) {
-    if (!testhost::allocation_allowed()) return 0;
-    void* p = std::malloc(static_cast<std::size_t>(*bytes > 0 ? *bytes : 1));
-    if (p == nullptr) return 0;
+#if !defined(_WIN32)
+// The modules take their work memory from the C runtime. The Linux testhost
+// modules are linked with --wrap=malloc,--wrap=free, so that their own calls
+// come here: counted, and refused on request, as the host's arrays are.
+TESTHOST_API void* __wrap_malloc(std::size_t bytes) {
+    if (!testhost::allocation_allowed()) return nullptr;
+    void* p = std::malloc(bytes > 0 ? bytes : 1);
+    if (p == nullptr) return nullptr;
     ++testhost::counts.allocations;
     ++testhost::counts.blocks_live;
-    return reinterpret_cast<mx_pointer>(p);
+    return p;
 }
-TESTHOST_API void MXFREE(const mx_pointer* address) {
-    if (*address == 0) return;
-    std::free(reinterpret_cast<void*>(*address));
+TESTHOST_API void __wrap_free(void* p) {
+    if (p == nullptr) return;
+    std::free(p);
     ++testhost::counts.releases;
     --testhost::counts.blocks_live;
 }
+#endif
 
 }  // extern "C"

@@ -49,6 +49,8 @@ TESTHOST_API std::vector<double> values(Handle a);       // real part, all eleme
 TESTHOST_API ClassId class_of(Handle a);
 
 struct Counters {
+    // Per-call memory is the modules' malloc and free, which only the Linux
+    // builds route here (linked with --wrap); on Windows these stay 0.
     long allocations = 0;     // per-call memory blocks obtained
     long releases = 0;        // per-call memory blocks given back
     long arrays_created = 0;  // arrays a module created

@@ -19,7 +19,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "..", "..", "config", "modules.table")
-OURS = ("modules.json", "chebyshev_kernels.json", "octave_peers.json", "python_peers.json")
+OURS = ("modules.json", "chebyshev_kernels.json", "octave_peers.json", "python_peers.json",
+        "host_calls.json")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 STANDARD = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
             "repetitions", "repetition_index", "threads", "iterations", "real_time",
@@ -71,6 +72,76 @@ class Runs:
 
     def names(self):
         return list(self.best) + list(self.errors)
+
+
+class HostCalls:
+    """Module calls in Octave (bench/host/host_calls.m): per module and size,
+    us per call through the MEX interface and Octave's own (.oct), each
+    beside the empty module of that interface with the same inputs, and
+    interpn on the same points; all measured in one process, interleaved."""
+
+    # copying form: its direct form
+    DIRECT = {"gridlin211": "gridlin211d", "gridlin532": "gridlin532d"}
+
+    def __init__(self, data):
+        self.version = (data or {}).get("octave_version", "?")
+        self.rows = {(r["module"], r["n"]): r for r in (data or {}).get("records", [])}
+        self.modules = list(dict.fromkeys(m for m, _ in self.rows))
+
+    def get(self, module, n, field):
+        r = self.rows.get((module, n))
+        v = r.get(field) if r else None
+        return None if v is None or v == float("inf") or v != v else v
+
+    def above(self, module, n, binding="mex"):
+        ours, empty = self.get(module, n, binding + "_us"), self.get(module, n, f"empty_{binding}_us")
+        return None if ours is None or empty is None else ours - empty
+
+    def targets(self, target):
+        for module in self.modules:
+            n = min(s for m, s in self.rows if m == module)  # 1 point, or the fewest nodes
+            target("≤ 0.5 us above the empty module, fewest points (MEX)", f"{module}, {n:,.0f}",
+                   self.get(module, n, "mex_us"), self.get(module, n, "empty_mex_us"),
+                   self.above(module, n), 0.5, at_most=True, unit="us", difference=True)
+        for copying, direct in self.DIRECT.items():
+            ours, base = self.get(copying, 10**6, "mex_us"), self.get(direct, 10**6, "mex_us")
+            target("copying ≤ 1.3x direct, 10^6 points (MEX)", f"{copying} / {direct}", ours, base,
+                   factor(ours, base), 1.3, at_most=True, unit="us")
+        for direct in self.DIRECT.values():
+            for n, goal in ((10**6, 20), (100, 30)):
+                ours, peer = self.get(direct, n, "mex_us"), self.get(direct, n, "interpn_us")
+                target(f"≥ {goal}x interpn, {n:,} points (MEX)", direct, ours, peer,
+                       factor(peer, ours), goal, unit="us")
+
+    def section(self, say):
+        if not self.rows:
+            return
+        say("## Module calls in Octave (us per call)")
+        say("")
+        say(f"Octave {self.version}, one process, each repetition timing every variant in turn; "
+            "a figure is CPU time per call over at least 0.1 s of calls, the smallest of the "
+            "repetitions. \"MEX\" is the module through Octave's MEX interface (what is "
+            "installed), \".oct\" the same module through Octave's own interface. \"Above "
+            "empty\" is our own cost: the module less an empty module of the same interface "
+            "called with the same inputs and outputs. Copying / direct compares the copying form "
+            "with its direct form at the same size; interpn gets the same points. orthocoef "
+            "sizes are nodes per dimension (points: their square).")
+        say("")
+        rows = []
+        for (module, n), r in self.rows.items():
+            mex, oct_ = self.get(module, n, "mex_us"), self.get(module, n, "oct_us")
+            points = r.get("points") or n
+            direct = self.DIRECT.get(module)
+            rows.append([module, f"{n:,.0f}", num(mex), num(mex and 1e3 * mex / points),
+                         num(self.above(module, n)), num(oct_), num(self.above(module, n, "oct")),
+                         ratio(mex, oct_),
+                         ratio(mex, self.get(direct, n, "mex_us")) if direct else "",
+                         num(self.get(module, n, "interpn_us")),
+                         ratio(self.get(module, n, "interpn_us"), mex)])
+        say(markdown(["module", "size", "MEX", "ns per point", "above empty", ".oct",
+                      ".oct above empty", "MEX / .oct", "copying / direct", "interpn",
+                      "interpn / MEX"], rows))
+        say("")
 
 
 def modules_table():
@@ -133,6 +204,7 @@ def main():
     cheb = Runs(read_json(os.path.join(out_dir, "chebyshev_kernels.json")))
     octave = read_json(os.path.join(out_dir, "octave_peers.json")) or {}
     python = read_json(os.path.join(out_dir, "python_peers.json")) or {}
+    host = HostCalls(read_json(os.path.join(out_dir, "host_calls.json")))
     table = modules_table()
     by_name = {m["name"]: m for m in table}
     octave_rows = {r["module"]: r for r in octave.get("records", [])}
@@ -179,11 +251,13 @@ def main():
     # ---- targets --------------------------------------------------------------
     targets = []
 
-    def target(goal_text, case, ours, base, value, goal, at_most=False, unit="ns/point"):
+    def target(goal_text, case, ours, base, value, goal, at_most=False, unit="ns/point",
+               difference=False):
+        shown = ("–" if value is None else f"{value:.2f} {unit}" if difference
+                 else f"{value:.2f}x" if at_most else f"{value:.1f}x")
         targets.append([goal_text, case, f"{num(ours)} {unit}" if ours is not None else "–",
                         f"{num(base)} {unit}" if base is not None else "–",
-                        "–" if value is None else f"{value:.2f}x" if at_most else f"{value:.1f}x",
-                        verdict(value, goal, at_most)])
+                        shown, verdict(value, goal, at_most)])
 
     for d, goal in ((2, 10), (5, 20)):
         for m in (1, 2):
@@ -233,18 +307,23 @@ def main():
         target("2,000 nodes ≤ 1.5x 20 nodes (D=2)", case, many, few, factor(many, few), 1.5,
                at_most=True)
 
+    host.targets(target)
+
     say("## Targets")
     say("")
     say("Ours against its baseline. For the literal targets the baseline is the faster "
         "literal: the plain one for gridlin, the one with the C library's pow for orthoeval, "
         "hand-nested loops for orthocoef. For the peers, the peer; for the node count, "
-        "20 nodes (the ratio is then 2,000 / 20).")
+        "20 nodes (the ratio is then 2,000 / 20); for the cost of a call in Octave, the empty "
+        "module with the same inputs (the ratio is then the difference) or the direct form.")
     say("")
     say(markdown(["Target", "Case", "Ours", "Baseline", "Ratio", "Met"], targets))
     met = sum(1 for t in targets if t[-1] == "met")
     say("")
     say(f"{met} of {len(targets)} target rows met.")
     say("")
+
+    host.section(say)
 
     # ---- gridlin kernel -----------------------------------------------------------
     say("## gridlin kernel, K = 1, 20 nodes per dimension, 10^6 points (ns per point)")
@@ -376,6 +455,25 @@ def main():
                          ratio(lit, ours), bits(mods.same_bits(f"module/{mod['name']}/m:{m}"))])
     say(markdown(["case", "m = n", "ours", "literal", "literal / ours", "same bits"], rows))
     say("")
+
+    # ---- the Python package -------------------------------------------------------------
+    binding = python.get("python_binding", [])
+    if binding:
+        say("## The Python package: gridmex against scipy and numpy in the same process "
+            "(us per call, same points)")
+        say("")
+        rows = []
+        for r in binding:
+            if "peer_s" not in r:
+                rows.append([r["case"], "", num(r["ours_s"] * 1e6), "", "", ""])
+                continue
+            rows.append(["gridmex." + r["case"], r["points"], num(r["ours_s"] * 1e6), r["peer"],
+                         num(r["peer_s"] * 1e6), f"{r['peer_over_ours']:.1f}x"])
+        say(markdown(["case", "points", "ours", "peer", "peer", "peer / ours"], rows))
+        say("")
+        say("Goals: 15x RegularGridInterpolator at 10^6 points, 50x at 100 points per call; "
+            "3x chebval2d.")
+        say("")
 
     # ---- errors and other benchmarks ----------------------------------------------------
     errors = [(n, e) for runs in (mods, cheb) for n, e in runs.errors.items()]

@@ -1,7 +1,7 @@
 # Linux i386 (.mexglx testhost modules): the native compilers with -m32
 # (gcc-multilib). The project's CMakeLists adds -msse2 -mfpmath=sse to every
-# 32-bit build. GoogleTest has no 32-bit library here: configure with
-# -DGRIDMEX_TESTS=OFF and test by replaying the case corpus.
+# 32-bit build. GoogleTest has no 32-bit library here: the tests build it
+# from its sources (cmake/googletest.cmake). The preset linux32 uses this file.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)

@@ -16,3 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The tests of the tree run under Wine (one command for 32 and 64 bits), in
+# the prefix of WINEPREFIX: the Makefile makes one per test run
+# (cmake/toolchains/wine-session.sh).
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -393,7 +393,8 @@ inline void build_call(const Layout& l, ByteSource& s, const BuildOptions& o, Ca
     if (s.below(4) != 0) c.nlhs = l.K;
     switch (l.family) {
         case Family::gridlin:
-        case Family::gridlind: detail::build_gridlin(l, s, o, c); break;
+        case Family::gridlind:
+        case Family::gridlinr: detail::build_gridlin(l, s, o, c); break;
         case Family::orthoeval: detail::build_orthoeval(l, s, o, c); break;
         case Family::orthocoef: detail::build_orthocoef(l, s, o, c); break;
     }

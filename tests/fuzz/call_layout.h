@@ -1,120 +1,62 @@
-// tests/fuzz/call_layout.h - the input positions of every family, and the
-// inputs of one call as the tests hold them.
-//
-// Positions are counted from 1, as the user counts them:
-//   gridlin, gridlind  1..D grid vectors, D+1..2D-M scalar coordinates,
-//                      2D-M+1..2D query vectors, 2D+1..2D+K node arrays
-//   orthoeval          1..D intervals, then the grid form's scalar coordinates
-//                      and query vectors (or the array form's D coordinate
-//                      arrays), 2D+1..2D+K weight arrays, C, E
-//   orthocoef          1..D orders, D+1..D+K node arrays, C, E, X
+// tests/fuzz/call_layout.h - the module a call is for, with its family's
+// signature (positions and counts of its inputs, see mexapi/signature.h), and
+// the inputs of one call as the tests hold them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gridlin/signature.h"
+#include "mexapi/signature.h"
+#include "orthocoef/signature.h"
+#include "orthoeval/signature.h"
 #include "testhost/testhost.h"
+#include "tests/families.h"
 
 namespace fuzz_calls {
 
 using testhost::Handle;
 
-enum class Family { gridlin, gridlind, orthoeval, orthocoef };
+using test_families::Family;
 
 struct Layout {
     Family family = Family::gridlin;
     int D = 2, K = 1;
     int M = 0;                // query vectors (grid forms), 0 otherwise
     bool array_form = false;  // orthoeval _F
+    mexapi::Signature signature;
 
-    int inputs() const {
-        switch (family) {
-            case Family::gridlin:
-            case Family::gridlind: return 2 * D + K;
-            case Family::orthoeval: return 2 * D + K + 2;
-            case Family::orthocoef: return D + K + 3;
-        }
-        return 0;
-    }
+    int inputs() const { return signature.inputs(); }
+    // Index (0-based) of input i of group g of the signature.
+    int at(int g, int i = 0) const { return signature.index(g, i); }
 };
 
-// From the columns of config/modules.table (family word, D, K, Q).
-inline Layout layout_of(const std::string& family, int d, int k, char q) {
+// From a row of config/modules.table (family word, D, K, Q) and its signature.
+inline Layout layout_of(const std::string& family, int d, int k, char q,
+                        const mexapi::Signature& signature) {
     Layout l;
     l.D = d;
     l.K = k;
-    if (family == "gridlin" || family == "gridlind") {
-        l.family = family == "gridlin" ? Family::gridlin : Family::gridlind;
+    l.signature = signature;
+    const test_families::FamilyInfo* f = test_families::find_family(family);
+    if (!f) {
+        std::fprintf(stderr, "call_layout: no model of the %s family\n", family.c_str());
+        std::abort();
+    }
+    l.family = f->family;
+    if (f->grid_inputs) {
         l.M = q - '0';
-    } else if (family == "orthoeval") {
-        l.family = Family::orthoeval;
+    } else if (f->family == Family::orthoeval) {
         l.array_form = q == 'F';
         l.M = l.array_form ? 0 : q - '0';
-    } else {
-        l.family = Family::orthocoef;
     }
     return l;
 }
 
-inline const char* family_name(Family f) {
-    switch (f) {
-        case Family::gridlin: return "gridlin";
-        case Family::gridlind: return "gridlind";
-        case Family::orthoeval: return "orthoeval";
-        case Family::orthocoef: return "orthocoef";
-    }
-    return "?";
-}
-
-enum class Role {
-    grid, scalar, query, nodes,                 // gridlin (nodes also orthocoef)
-    interval, coordinates, weights,             // orthoeval
-    coefficients, exponents, order, abscissas,  // tables and orders
-};
-
-inline const char* role_name(Role r) {
-    static const char* const names[] = {"grid vector", "scalar", "query vector", "node array",
-                                        "interval", "coordinate array", "weight array",
-                                        "coefficient table", "exponent table", "order",
-                                        "abscissa table"};
-    return names[static_cast<int>(r)];
-}
-
-// Role of input 1 .. inputs(), at index 0 .. inputs() - 1.
-inline std::vector<Role> roles(const Layout& l) {
-    std::vector<Role> r;
-    const int D = l.D, K = l.K, M = l.M;
-    switch (l.family) {
-        case Family::gridlin:
-        case Family::gridlind:
-            r.assign(D, Role::grid);
-            r.insert(r.end(), D - M, Role::scalar);
-            r.insert(r.end(), M, Role::query);
-            r.insert(r.end(), K, Role::nodes);
-            break;
-        case Family::orthoeval:
-            r.assign(D, Role::interval);
-            if (l.array_form) {
-                r.insert(r.end(), D, Role::coordinates);
-            } else {
-                r.insert(r.end(), D - M, Role::scalar);
-                r.insert(r.end(), M, Role::query);
-            }
-            r.insert(r.end(), K, Role::weights);
-            r.push_back(Role::coefficients);
-            r.push_back(Role::exponents);
-            break;
-        case Family::orthocoef:
-            r.assign(D, Role::order);
-            r.insert(r.end(), K, Role::nodes);
-            r.push_back(Role::coefficients);
-            r.push_back(Role::exponents);
-            r.push_back(Role::abscissas);
-            break;
-    }
-    return r;
-}
+inline const char* family_name(Family f) { return test_families::info(f).word; }
 
 // One input as made for a call: its handle, what the emulation cannot be asked
 // about it, and its values when made (to see that the call left them alone).

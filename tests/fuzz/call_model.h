@@ -16,6 +16,7 @@
 
 #include "tests/fuzz/call_layout.h"
 #include "tests/reference/gridlin_reference.h"
+#include "tests/reference/gridlinr_reference.h"
 #include "tests/reference/orthocoef_reference.h"
 #include "tests/reference/orthoeval_reference.h"
 
@@ -117,6 +118,19 @@ struct Verdict {
     }
 };
 
+// The grid forms' scalar coordinates (a Value each) and query vectors (as
+// many values as rows), groups `scalars` and `queries` of the signature.
+inline void grid_form_rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, int scalars,
+                            int queries, std::vector<int64_t>& m) {
+    for (int i = 0; i < l.D - l.M; ++i)
+        if (in[l.at(scalars, i)].elements < 1) v.add("emptyInput");
+    for (int j = 0; j < l.M; ++j) {
+        const Seen& q = in[l.at(queries, j)];
+        m.push_back(q.rows());
+        v.holds(q, q.rows());
+    }
+}
+
 // Sizes the computation needs, once the call is known to be valid.
 struct GridlinSizes {
     std::vector<int64_t> n, m;
@@ -125,25 +139,36 @@ struct GridlinSizes {
 
 inline void gridlin_rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, GridlinSizes& z) {
     const int D = l.D, K = l.K, M = l.M;
+    using namespace gridlin;
     for (int d = 0; d < D; ++d) {
-        const int64_t n = in[d].columns();
+        const int64_t n = in[l.at(grid_vectors, d)].columns();
         if (n > size_limit) v.e.readable = false;
-        v.holds(in[d], n);
+        v.holds(in[l.at(grid_vectors, d)], n);
         if (n < 2) v.add("gridTooShort");
         z.n.push_back(n);
     }
     z.nodes = v.derived(z.n);
-    for (int i = 0; i < D - M; ++i)
-        if (in[D + i].elements < 1) v.add("emptyInput");
-    for (int j = 0; j < M; ++j) {
-        const Seen& q = in[2 * D - M + j];
-        z.m.push_back(q.rows());
-        v.holds(q, q.rows());
-    }
+    grid_form_rules(l, in, v, scalar_coordinates, query_vectors, z.m);
     z.points = v.derived(z.m);
-    for (int k = 0; k < K; ++k) v.holds(in[2 * D + k], z.nodes);
+    for (int k = 0; k < K; ++k) v.holds(in[l.at(node_arrays, k)], z.nodes);
     v.e.dims = M == 1 ? host_dims({z.m[0]}) : host_dims({z.m[0], z.m[1]});
     v.e.work = static_cast<double>(z.points) * K * (1 << D) * 4 + static_cast<double>(z.nodes) * K;
+}
+
+// Grids of any spacing must be strictly monotone: checked on the grid
+// vectors that are readable and long enough.
+inline void monotone_rule(const Layout& l, const std::vector<Seen>& in, Verdict& v,
+                          const GridlinSizes& z) {
+    for (int d = 0; d < l.D; ++d) {
+        const int64_t n = z.n[d];
+        if (n < 2 || !in[d].real_double || in[d].elements < n) continue;
+        const std::vector<double> g = in[d].first(n);
+        const bool up = g[1] > g[0], down = g[1] < g[0];
+        bool ordered = up || down;
+        for (int64_t i = 1; ordered && i + 1 < n; ++i)
+            ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
+        if (!ordered) v.add("gridNotMonotone");
+    }
 }
 
 struct OrthoevalSizes {
@@ -154,22 +179,17 @@ struct OrthoevalSizes {
 inline void orthoeval_rules(const Layout& l, const std::vector<Seen>& in, Verdict& v,
                             OrthoevalSizes& z) {
     const int D = l.D, K = l.K, M = l.M;
-    for (int d = 0; d < D; ++d) v.holds(in[d], 2);
+    using namespace orthoeval;
+    for (int d = 0; d < D; ++d) v.holds(in[l.at(intervals, d)], 2);
     if (l.array_form) {
-        z.p = in[D].leading(D + 1);
+        z.p = in[l.at(first_coordinates)].leading(D + 1);
         z.points = v.derived(z.p);
-        for (int d = 0; d < D; ++d) v.holds(in[D + d], z.points);
+        for (int d = 0; d < D; ++d) v.holds(in[l.at(first_coordinates, d)], z.points);
     } else {
-        for (int i = 0; i < D - M; ++i)
-            if (in[D + i].elements < 1) v.add("emptyInput");
-        for (int j = 0; j < M; ++j) {
-            const Seen& q = in[2 * D - M + j];
-            z.m.push_back(q.rows());
-            v.holds(q, q.rows());
-        }
+        grid_form_rules(l, in, v, scalar_coordinates, query_vectors, z.m);
         z.points = v.derived(z.m);
     }
-    const int w = 2 * D, tc = 2 * D + K;
+    const int w = l.at(first_weights), tc = l.at(coefficient_table);
     z.n = in[w].leading(D);
     z.weights = v.derived(z.n);
     for (int k = 0; k < K; ++k) v.holds(in[w + k], z.weights);
@@ -178,7 +198,7 @@ inline void orthoeval_rules(const Layout& l, const std::vector<Seen>& in, Verdic
     z.c = rc[1];
     z.table = v.derived(rc);
     v.holds(in[tc], z.table);
-    v.holds(in[tc + 1], z.table);
+    v.holds(in[l.at(exponent_table)], z.table);
     for (int d = 0; d < D; ++d)
         if (z.n[d] > z.r || z.n[d] > z.c) v.add("tooManyCoefficients");
     if (l.array_form) v.e.dims = host_dims(z.p);
@@ -197,15 +217,16 @@ struct OrthocoefSizes {
 inline void orthocoef_rules(const Layout& l, const std::vector<Seen>& in, Verdict& v,
                             OrthocoefSizes& z) {
     const int D = l.D, K = l.K;
+    using namespace orthocoef;
     bool orders_known = true;
     for (int d = 0; d < D; ++d) {
-        if (in[d].elements < 1) {
+        if (in[l.at(orders, d)].elements < 1) {
             v.add("emptyInput");
             orders_known = false;
             z.n.push_back(0);
             continue;
         }
-        const double order = testhost::values(in[d].arg->h)[0];
+        const double order = testhost::values(in[l.at(orders, d)].arg->h)[0];
         if (!(order > -2.0 && order < 2147483647.0)) {
             v.add("badOrder");
             orders_known = false;
@@ -214,15 +235,15 @@ inline void orthocoef_rules(const Layout& l, const std::vector<Seen>& in, Verdic
         }
         z.n.push_back(static_cast<int64_t>(std::trunc(order)) + 1);
     }
-    z.m = in[D].leading(D);
+    z.m = in[l.at(first_nodes)].leading(D);
     z.nodes = v.derived(z.m);
-    for (int k = 0; k < K; ++k) v.holds(in[D + k], z.nodes);
+    for (int k = 0; k < K; ++k) v.holds(in[l.at(first_nodes, k)], z.nodes);
     int64_t largest = 0;
     for (int64_t md : z.m) largest = md > largest ? md : largest;
     if (largest >= size_limit) v.add("sizeTooLarge");
     z.T = largest + 1;
     z.table = v.derived({z.T, z.T});
-    for (int t = 0; t < 3; ++t) v.holds(in[D + K + t], z.table);
+    for (int g = coefficient_table; g <= abscissa_table; ++g) v.holds(in[l.at(g)], z.table);
     if (orders_known) {
         for (int d = 0; d < D; ++d)
             if (z.n[d] > z.T) v.add("orderTooHigh");
@@ -261,6 +282,12 @@ inline Expectation expect_call(const Layout& l, const CallInputs& c) {
             model::gridlin_rules(l, in, v, z);
             break;
         }
+        case Family::gridlinr: {
+            model::GridlinSizes z;
+            model::gridlin_rules(l, in, v, z);
+            model::monotone_rule(l, in, v, z);
+            break;
+        }
         case Family::orthoeval: {
             model::OrthoevalSizes z;
             model::orthoeval_rules(l, in, v, z);
@@ -291,59 +318,63 @@ inline void compute_expected(const Layout& l, const CallInputs& c, Expectation& 
     };
     switch (l.family) {
         case Family::gridlin:
-        case Family::gridlind: {
+        case Family::gridlind:
+        case Family::gridlinr: {
             model::GridlinSizes z;
             model::gridlin_rules(l, in, v, z);
             std::vector<std::vector<double>> g, q, V;
             std::vector<const double*> gp, qp, Vp;
             std::vector<int32_t> n(z.n.begin(), z.n.end()), m(z.m.begin(), z.m.end());
             std::vector<double> s;
-            for (int d = 0; d < D; ++d) g.push_back(in[d].first(n[d]));
-            for (int i = 0; i < D - M; ++i) s.push_back(in[D + i].first(1)[0]);
-            for (int j = 0; j < M; ++j) q.push_back(in[2 * D - M + j].first(m[j]));
-            for (int k = 0; k < K; ++k) V.push_back(in[2 * D + k].first(z.nodes));
+            using namespace gridlin;
+            for (int d = 0; d < D; ++d) g.push_back(in[l.at(grid_vectors, d)].first(n[d]));
+            for (int i = 0; i < D - M; ++i) s.push_back(in[l.at(scalar_coordinates, i)].first(1)[0]);
+            for (int j = 0; j < M; ++j) q.push_back(in[l.at(query_vectors, j)].first(m[j]));
+            for (int k = 0; k < K; ++k) V.push_back(in[l.at(node_arrays, k)].first(z.nodes));
             for (auto& x : g) gp.push_back(x.data());
             for (auto& x : q) qp.push_back(x.data());
             for (auto& x : V) Vp.push_back(x.data());
             results(z.points);
             s.push_back(0);  // keeps data() valid when D == M
-            gridlin_reference::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(),
+            (l.family == Family::gridlinr ? gridlinr_reference::multilinear_batch
+                                          : gridlin_reference::multilinear_batch)(D, M, K, n.data(), gp.data(), s.data(), m.data(),
                                                  qp.data(), Vp.data(), Rp.data());
             break;
         }
         case Family::orthoeval: {
             model::OrthoevalSizes z;
             model::orthoeval_rules(l, in, v, z);
-            std::vector<double> intervals;
+            using namespace orthoeval;
+            std::vector<double> ranges;
             for (int d = 0; d < D; ++d)
-                for (double x : in[d].first(2)) intervals.push_back(x);
-            const int w = 2 * D;
+                for (double x : in[l.at(intervals, d)].first(2)) ranges.push_back(x);
             std::vector<std::vector<double>> W;
             std::vector<const double*> Wp;
-            for (int k = 0; k < K; ++k) W.push_back(in[w + k].first(z.weights));
+            for (int k = 0; k < K; ++k) W.push_back(in[l.at(first_weights, k)].first(z.weights));
             for (auto& x : W) Wp.push_back(x.data());
-            const std::vector<double> C = in[w + K].first(z.table), E = in[w + K + 1].first(z.table);
+            const std::vector<double> C = in[l.at(coefficient_table)].first(z.table),
+                                      E = in[l.at(exponent_table)].first(z.table);
             std::vector<int32_t> n(z.n.begin(), z.n.end());
             results(z.points);
             const int32_t r = static_cast<int32_t>(z.r), cc = static_cast<int32_t>(z.c);
             if (l.array_form) {
                 std::vector<std::vector<double>> X;
                 std::vector<const double*> Xp;
-                for (int d = 0; d < D; ++d) X.push_back(in[D + d].first(z.points));
+                for (int d = 0; d < D; ++d) X.push_back(in[l.at(first_coordinates, d)].first(z.points));
                 for (auto& x : X) Xp.push_back(x.data());
                 orthoeval_reference::series_eval_array(D, K, Rp.data(), z.points, Xp.data(),
-                                                       intervals.data(), r, cc, n.data(), C.data(),
+                                                       ranges.data(), r, cc, n.data(), C.data(),
                                                        E.data(), Wp.data());
             } else {
                 std::vector<double> s;
-                for (int i = 0; i < D - M; ++i) s.push_back(in[D + i].first(1)[0]);
+                for (int i = 0; i < D - M; ++i) s.push_back(in[l.at(scalar_coordinates, i)].first(1)[0]);
                 std::vector<std::vector<double>> q;
                 std::vector<const double*> qp;
                 std::vector<int32_t> m(z.m.begin(), z.m.end());
-                for (int j = 0; j < M; ++j) q.push_back(in[2 * D - M + j].first(m[j]));
+                for (int j = 0; j < M; ++j) q.push_back(in[l.at(query_vectors, j)].first(m[j]));
                 for (auto& x : q) qp.push_back(x.data());
                 orthoeval_reference::series_eval_grid(D, M, K, Rp.data(), m.data(), s.data(),
-                                                      qp.data(), intervals.data(), r, cc, n.data(),
+                                                      qp.data(), ranges.data(), r, cc, n.data(),
                                                       C.data(), E.data(), Wp.data());
             }
             break;
@@ -353,10 +384,12 @@ inline void compute_expected(const Layout& l, const CallInputs& c, Expectation& 
             model::orthocoef_rules(l, in, v, z);
             std::vector<std::vector<double>> F;
             std::vector<const double*> Fp;
-            for (int k = 0; k < K; ++k) F.push_back(in[D + k].first(z.nodes));
+            using namespace orthocoef;
+            for (int k = 0; k < K; ++k) F.push_back(in[l.at(first_nodes, k)].first(z.nodes));
             for (auto& x : F) Fp.push_back(x.data());
-            const std::vector<double> C = in[D + K].first(z.table), E = in[D + K + 1].first(z.table),
-                                      X = in[D + K + 2].first(z.table);
+            const std::vector<double> C = in[l.at(coefficient_table)].first(z.table),
+                                      E = in[l.at(exponent_table)].first(z.table),
+                                      X = in[l.at(abscissa_table)].first(z.table);
             std::vector<int32_t> n(z.n.begin(), z.n.end()), m(z.m.begin(), z.m.end());
             results(z.weights);
             orthocoef_reference::project_weights(D, K, Rp.data(), n.data(), m.data(),

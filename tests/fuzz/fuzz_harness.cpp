@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constexpr uint32_t count = sizeof fuzz_modules / sizeof fuzz_modules[0];
     ByteSource s(data, size);
     const FuzzModule& m = fuzz_modules[s.below(count)];
-    const Layout l = layout_of(m.family, m.d, m.k, m.q);
+    const Layout l = layout_of(m.family, m.d, m.k, m.q, m.signature);
     BuildOptions o;
     o.hostile = s.byte() >= 48;
     CallInputs c;

@@ -2,6 +2,7 @@
 // config/modules.table and its family's entry, instantiated for it.
 #pragma once
 #include "mexapi/call.h"
+#include "mexapi/signature.h"
 
 namespace fuzz_calls {
 
@@ -11,6 +12,7 @@ struct FuzzModule {
     int d, k;
     char q;  // '1', '2', 'F', or '0' for orthocoef
     bool (*entry)(const mexapi::Call&, mexapi::Refusal&);
+    mexapi::Signature signature;
 };
 
 }  // namespace fuzz_calls

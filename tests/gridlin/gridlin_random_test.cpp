@@ -19,6 +19,7 @@
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
 #include "reference/gridlin_reference.h"
+#include "reference/random_numbers.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ using gridlin_test::show;
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = gridlin_test::default_nan();
 
-class Random {
-public:
-    explicit Random(uint64_t seed) : engine_(seed) {}
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine_); }
-    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
-    bool chance(double p) { return uniform(0.0, 1.0) < p; }
-
-private:
-    std::mt19937_64 engine_;
-};
+using test_random::Random;
 
 std::vector<double> make_grid(Random& rnd, int32_t n) {
     std::vector<double> g(n);

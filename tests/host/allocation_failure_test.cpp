@@ -21,7 +21,7 @@ TEST(AllocationFailure, EveryAllocationOfEveryModuleFailsCleanly) {
     long calls = 0, refused = 0;
     uint32_t seed = 500;
     for (const ModuleConfig& config : built_modules) {
-        const Layout l = layout_of(config.family, config.d, config.k, config.q);
+        const Layout l = layout_of(config.family, config.d, config.k, config.q, config.signature);
         testhost::Module module(host_test::module_path(config.name));
         const Caller caller = [&module](int nlhs, const std::vector<Handle>& in) {
             return module.call(nlhs, in);

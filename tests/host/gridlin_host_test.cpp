@@ -14,7 +14,8 @@ using namespace host_test;
 std::vector<const ModuleConfig*> gridlin_modules() {
     std::vector<const ModuleConfig*> list;
     for (const auto& c : built_modules)
-        if (std::string(c.family).rfind("gridlin", 0) == 0) list.push_back(&c);
+        if (std::string(c.family) == "gridlin" || std::string(c.family) == "gridlind")
+            list.push_back(&c);
     return list;
 }
 

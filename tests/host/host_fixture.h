@@ -38,6 +38,10 @@ struct Inputs {
         h.push_back(a);
         return a;
     }
+    void set(int k, Handle a) {  // replaces input k, 1-based
+        testhost::destroy(h[k - 1]);
+        h[k - 1] = a;
+    }
 };
 
 // Inputs use default_nan() for every NaN, so results compare bit for bit,

@@ -18,6 +18,7 @@
 #include "tests/fuzz/call_builder.h"
 #include "tests/fuzz/call_check.h"
 #include "tests/fuzz/call_model.h"
+#include "tests/families.h"
 
 namespace {
 
@@ -26,20 +27,19 @@ using namespace fuzz_calls;
 const char* const reasons[] = {
     "notEnoughInputs", "tooManyOutputs", "notRealDouble", "gridTooShort", "arrayTooShort",
     "emptyInput",      "sizeTooLarge",   "badOrder",      "orderTooHigh", "tooManyCoefficients",
-    "outOfMemory",
+    "gridNotMonotone", "outOfMemory",
 };
-const char* const families[] = {"gridlin", "gridlind", "orthoeval", "orthocoef"};
 
 struct Matrix {
     std::map<std::string, std::map<std::string, long>> refused;  // reason -> family -> calls
     std::map<std::string, long> computed;                        // family -> calls
     void print() const {
         std::printf("refused calls checked, by reason and family:\n%-20s", "");
-        for (const char* f : families) std::printf("%11s", f);
+        for (const char* f : test_families::family_words()) std::printf("%11s", f);
         std::printf("\n");
         for (const char* r : reasons) {
             std::printf("%-20s", r);
-            for (const char* f : families) {
+            for (const char* f : test_families::family_words()) {
                 auto row = refused.find(r);
                 const long n = row == refused.end() || !row->second.count(f) ? 0 : row->second.at(f);
                 if (n) std::printf("%11ld", n);
@@ -48,23 +48,28 @@ struct Matrix {
             std::printf("\n");
         }
         std::printf("%-20s", "(computed)");
-        for (const char* f : families) std::printf("%11ld", computed.count(f) ? computed.at(f) : 0L);
+        for (const char* f : test_families::family_words()) std::printf("%11ld", computed.count(f) ? computed.at(f) : 0L);
         std::printf("\n");
     }
 };
 
-Layout layout(const ModuleConfig& m) { return layout_of(m.family, m.d, m.k, m.q); }
+Layout layout(const ModuleConfig& m) { return layout_of(m.family, m.d, m.k, m.q, m.signature); }
 
-// A valid call in which every array holds values and K outputs are asked for.
+// A valid call in which every array holds values and K outputs are asked for
+// (the first valid one the seed's stream builds: grids of any spacing must be
+// monotone, which a random grid need not be).
 void base_call(const Layout& l, uint32_t seed, CallInputs& c) {
     std::mt19937 rng(seed);
-    const std::vector<uint8_t> bytes = random_bytes(rng, 8192);
-    ByteSource s(bytes);
-    BuildOptions o;
-    o.min_size = 1;
-    build_call(l, s, o, c);
-    c.keep_first(l.inputs());
-    c.nlhs = l.K;
+    do {
+        c.keep_first(0);
+        const std::vector<uint8_t> bytes = random_bytes(rng, 8192);
+        ByteSource s(bytes);
+        BuildOptions o;
+        o.min_size = 1;
+        build_call(l, s, o, c);
+        c.keep_first(l.inputs());
+        c.nlhs = l.K;
+    } while (!expect_call(l, c).reasons.empty());
 }
 
 std::vector<double> ramp(int64_t n) {
@@ -73,16 +78,16 @@ std::vector<double> ramp(int64_t n) {
     return v;
 }
 
+// The signature's group of input k (0-based).
+const mexapi::InputGroup& group_of(const Layout& l, int k) {
+    return l.signature.groups[l.signature.group_at(k + 1)];
+}
+
 // Extents read from input k (0-based) to set sizes, or 0: those of the first
 // weight, coordinate and node arrays and of the coefficient table.
-int extents_read(const Layout& l, const std::vector<Role>& roles, int k) {
-    switch (roles[k]) {
-        case Role::weights: return k == 2 * l.D ? l.D : 0;
-        case Role::coordinates: return k == l.D ? l.D + 1 : 0;
-        case Role::nodes: return l.family == Family::orthocoef && k == l.D ? l.D : 0;
-        case Role::coefficients: return l.family == Family::orthoeval ? 2 : 0;
-        default: return 0;
-    }
+int extents_read(const Layout& l, int k) {
+    const mexapi::InputGroup& g = group_of(l, k);
+    return g.reading == mexapi::Reading::leading ? g.extents : 0;
 }
 
 std::vector<int32_t> leading(Handle h, int count) {
@@ -98,7 +103,6 @@ struct Fault {
 };
 
 std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
-    const std::vector<Role> roles = fuzz_calls::roles(l);
     const Expectation e = expect_call(l, base);
     const int R = l.inputs(), D = l.D, K = l.K;
     std::vector<Fault> f;
@@ -124,13 +128,14 @@ std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
     }
 
     for (int k = 0; k < R; ++k) {
-        const int read = extents_read(l, roles, k);
+        const int read = extents_read(l, k);
         const int64_t need = e.need[k];
-        if (roles[k] == Role::grid) {
+        const mexapi::Reading reading = group_of(l, k).reading;
+        if (reading == mexapi::Reading::columns) {  // grid vectors
             const int32_t n = static_cast<int32_t>(need);
             f.push_back({"arrayTooShort", at(k) + " 0 x n",
                          [k, n](CallInputs& c) { c.replace(k + 1, double_arg({0, n}, {})); }});
-        } else if (roles[k] == Role::query) {
+        } else if (std::string(group_of(l, k).role) == "query vector") {
             const int32_t m = static_cast<int32_t>(need);
             f.push_back({"arrayTooShort", at(k) + " m x 0",
                          [k, m](CallInputs& c) { c.replace(k + 1, double_arg({m, 0}, {})); }});
@@ -148,11 +153,12 @@ std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
     }
 
     for (int k = 0; k < R; ++k) {
-        if (roles[k] == Role::scalar || roles[k] == Role::order)
+        const mexapi::Reading reading = group_of(l, k).reading;
+        if (reading == mexapi::Reading::value)  // scalar coordinates and orders
             for (std::vector<int32_t> dims : {std::vector<int32_t>{0, 0}, {1, 0}, {0, 3}})
                 f.push_back({"emptyInput", at(k) + " " + describe(dims),
                              [k, dims](CallInputs& c) { c.replace(k + 1, double_arg(dims, {})); }});
-        if (roles[k] == Role::grid)
+        if (reading == mexapi::Reading::columns)  // grid vectors
             for (std::vector<int32_t> dims : {std::vector<int32_t>{3, 1}, {1, 1}, {1, 0}})
                 f.push_back({"gridTooShort", at(k) + " " + describe(dims), [k, dims](CallInputs& c) {
                                  c.replace(k + 1, double_arg(dims, {0, 1, 2}));
@@ -173,7 +179,7 @@ std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
         dims.push_back(0);
         return [k, dims](CallInputs& c) { c.replace(k, double_arg(dims, {})); };
     };
-    if (l.family == Family::gridlin || l.family == Family::gridlind) {
+    if (l.family == Family::gridlin || l.family == Family::gridlind || l.family == Family::gridlinr) {
         f.push_back({"sizeTooLarge", "grid vectors of 46341 nodes", [](CallInputs& c) {
                          c.replace(1, double_arg({1, 46341}, ramp(46341)));
                          c.replace(2, double_arg({1, 46341}, ramp(46341)));
@@ -206,6 +212,32 @@ std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
         }
     }
 
+    if (l.family == Family::gridlinr) {  // grids that cannot be searched, of the base's lengths
+        const double nan = detail::quiet_nan();
+        for (int d = 0; d < D; ++d) {
+            const int32_t n = static_cast<int32_t>(e.need[d]);
+            const std::vector<double> up = ramp(n);
+            std::vector<double> down(up.rbegin(), up.rend());
+            std::vector<std::pair<std::string, std::vector<double>>> unordered = {
+                {"a repeated first node", up}, {"a NaN first node", up}};
+            unordered[0].second[1] = up[0];
+            unordered[1].second[0] = nan;
+            if (n >= 3) {
+                unordered.push_back({"a repeated last node", up});
+                unordered.back().second[n - 1] = up[n - 2];
+                unordered.push_back({"a NaN interior node", down});
+                unordered.back().second[n - 2] = nan;
+                unordered.push_back({"a turn", up});
+                unordered.back().second[n - 1] = up[n - 3];
+                unordered.push_back({"a turn of a decreasing grid", down});
+                unordered.back().second[n - 1] = down[n - 3];
+            }
+            for (const auto& [what, g] : unordered)
+                f.push_back({"gridNotMonotone", at(d) + " with " + what, [d, n, g = g](CallInputs& c) {
+                                 c.replace(d + 1, double_arg({1, n}, g));
+                             }});
+        }
+    }
     if (l.family == Family::orthocoef) {
         const std::vector<int32_t> m = leading(base.args[D].h, D);
         int32_t T = 0;

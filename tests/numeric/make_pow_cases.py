@@ -4,8 +4,8 @@ mpmath at 400 bits.
 
 Each row holds four 64-bit patterns in hex: x, y, hi = x^y rounded to the
 nearest double (ties to even, gradual underflow, overflow to inf), and
-frac = (x^y - hi) / ulp(hi) as a double. Integer y rows are checked for
-equality with hi, the others for |error| <= 1 ulp.
+frac = (x^y - hi) / ulp(hi) as a double. Every row is checked for
+equality with hi (frac shows how close each case comes to a boundary).
 
 Run with Debian's /usr/bin/python3 (it has mpmath); the fixed seed makes the
 output reproducible.

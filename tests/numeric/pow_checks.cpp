@@ -16,6 +16,8 @@
 
 #include "exact_power.h"
 #include "numeric/pow.h"
+#include "numeric/pow_phases.h"
+#include "numeric/pow_round.h"
 
 namespace pow_checks {
 
@@ -56,6 +58,12 @@ double two_to(long k) {
 void report(Outcome* o, const char* what, double x, double y, double got, double want) {
   if (o->failures++ < 8)
     std::fprintf(stderr, "%s: pow(%a, %a) = %a, expected %a\n", what, x, y, got, want);
+}
+
+void check_pow(Outcome* o, const char* what, double x, double y, double want) {
+  ++o->cases;
+  double got = numeric::pow(x, y);
+  if (!same(got, want)) report(o, what, x, y, got, want);
 }
 
 void check_against_reference(Outcome* o, const char* what, double x, long n) {
@@ -228,11 +236,7 @@ Outcome special_cases() {
       {-2.0, 1.0, -2.0}, {-2.0, -1.0, -0.5}, {-3.0, 3.0, -27.0}, {-3.0, 2.0, 9.0}, {10.0, 22.0, 1e22},
   };
   Outcome o;
-  for (const Case& c : table) {
-    ++o.cases;
-    double got = numeric::pow(c.x, c.y);
-    if (!same(got, c.expected)) report(&o, "special", c.x, c.y, got, c.expected);
-  }
+  for (const Case& c : table) check_pow(&o, "special", c.x, c.y, c.expected);
   return o;
 }
 
@@ -258,38 +262,94 @@ Outcome integer_powers_match_pow() {
   return o;
 }
 
-Outcome reference_file(const char* path, double max_ulps, double* worst) {
-  Outcome o;
-  *worst = 0.0;
+namespace {
+
+struct Row {
+  double x, y, want;
+};
+
+// The rows of a table: bit patterns of x, y and x^y, then anything.
+bool read_rows(const char* path, std::vector<Row>* rows) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path);
-    o.failures = 1;
-    return o;
+    return false;
   }
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string xs, ys, hs, fs;
-    fields >> xs >> ys >> hs >> fs;
-    double x = from_bits(std::stoull(xs, nullptr, 16));
-    double y = from_bits(std::stoull(ys, nullptr, 16));
-    double hi = from_bits(std::stoull(hs, nullptr, 16));  // RN(x^y)
-    double frac = from_bits(std::stoull(fs, nullptr, 16));  // (x^y - hi) / ulp(hi)
-    ++o.cases;
-    double got = numeric::pow(x, y);
-    bool integer_y = std::floor(y) == y;
-    if (integer_y || std::isinf(hi) || hi == 0) {
-      if (!same(got, hi)) report(&o, "reference", x, y, got, hi);
-      continue;
-    }
-    int biased = int((bits(hi) >> 52) & 0x7ff);
-    double ulp = two_to((biased == 0 ? 1 : biased) - 1075);
-    double error = std::fabs((got - hi) / ulp - frac);
-    if (error > *worst) *worst = error;
-    if (!(error <= max_ulps)) report(&o, "reference", x, y, got, hi);
+    std::string xs, ys, rs;
+    fields >> xs >> ys >> rs;
+    rows->push_back({from_bits(std::stoull(xs, nullptr, 16)), from_bits(std::stoull(ys, nullptr, 16)),
+                     from_bits(std::stoull(rs, nullptr, 16))});
   }
+  return true;
+}
+
+}  // namespace
+
+Outcome reference_file(const char* path) {
+  Outcome o;
+  std::vector<Row> rows;
+  if (!read_rows(path, &rows)) o.failures = 1;
+  for (const Row& r : rows) check_pow(&o, "reference", r.x, r.y, r.want);
+  return o;
+}
+
+Outcome rounding_test_bounds() {
+  // h + l in units of 2^f, err: whether every value within err rounds alike.
+  struct Case {
+    double h, l, err;
+    int f;
+    bool decided;
+  };
+  const Case table[] = {
+      {1.0, 0.0, 0x1p-55, 0, true},
+      {1.0, 0.0, 0x1.8p-54, 0, false},  // reaches below 1 - 2^-54: rounds down
+      {1.0, 0x1p-55, 0x1p-54, 0, true},
+      {1.5, 0x1p-54, 0x1.fcp-55, 0, true},
+      {1.5, 0x1p-54, 0x1.04p-54, 0, false},
+      {1.5, -0x1p-54, 0x1.04p-54, 0, false},
+      {1.5, 0.0, 0x1p-60, 1100, true},    // +inf however close
+      {1.0, 0.0, 0x1p-60, 1024, true},     // 2^1024 (1 - 2^-60) still rounds up
+      {1.0, -0x1p-54, 0x1p-60, 1024, false},  // the tie with MAX is at 2^1024 (1 - 2^-54)
+      {1.5, 0.0, 0x1p-60, -1074, false},    // 1.5 2^-1074 is the midpoint of 2^-1074 and 2^-1073
+      {1.25, 0.0, 0x1p-60, -1074, true},
+  };
+  Outcome o;
+  for (const Case& c : table) {
+    ++o.cases;
+    bool decided;
+    numeric::detail::round_scaled(c.h, c.l, c.f, c.err, &decided);
+    if (decided != c.decided && o.failures++ < 8)
+      std::fprintf(stderr, "rounding test: h %a, l %a, err %a, f %d: decided %d, expected %d\n", c.h, c.l, c.err,
+                   c.f, int(decided), int(c.decided));
+  }
+  return o;
+}
+
+Outcome accurate_step_precisions(const char* path) {
+  Outcome o;
+  std::vector<Row> rows;
+  if (!read_rows(path, &rows)) o.failures = 1;
+  int taken = 0;
+  for (const Row& r : rows) {
+    if (!(r.x > 0) || std::floor(r.y) == r.y || taken >= 60) continue;
+    bool decided;
+    double exact;
+    numeric::detail::pow_fast_phase(r.x, r.y, &decided);
+    if (decided || numeric::detail::power_of_exact_root(r.x, r.y, &exact)) continue;
+    ++taken;
+    // 32 and 64 bits rarely decide these; 2048 and more take ln2 from its series.
+    for (int precision : {32, 64, 128, 512, 2048, 4096}) {
+      ++o.cases;
+      double got;
+      bool settled = numeric::detail::pow_accurate_attempt(r.x, r.y, precision, &got);
+      if (settled ? !same(got, r.want) : precision >= 128) report(&o, "accurate step", r.x, r.y, got, r.want);
+    }
+  }
+  if (taken == 0) o.failures = 1;
   return o;
 }
 

@@ -1,5 +1,5 @@
-// tests/numeric/pow_checks.h - the checks of numeric::pow, runnable with or
-// without GTest (the 32-bit build has no GTest).
+// tests/numeric/pow_checks.h - the checks of numeric::pow, each a sweep over
+// many cases; pow_test.cpp runs them in every tree.
 //
 // Each check prints its first few failures to stderr and returns how many
 // cases it ran and how many failed.
@@ -23,12 +23,23 @@ Outcome integer_exponents_large();     // |n| beyond the double-double range
 Outcome special_cases();
 // numeric::integer_powers against separate numeric::pow calls, bitwise.
 Outcome integer_powers_match_pow();
-// The rows of the committed reference file (x, y, high-precision x^y):
-// integer y exactly, other y within max_ulps; *worst gets the largest error.
-Outcome reference_file(const char* path, double max_ulps, double* worst);
+// The rows of a committed table (bit patterns of x, y and x^y correctly
+// rounded, then anything), bitwise: pow_cases.txt (pairs across the range)
+// and pow_hard_cases.txt (exact results, midpoints, and pairs that reach
+// the accurate step).
+Outcome reference_file(const char* path);
+// The rounding test of the double-double steps at its boundaries (near
+// 1 - 2^-54 below a power of two, overflow, subnormal midpoints).
+Outcome rounding_test_bounds();
+// The accurate step alone at 32 to 4096 bits on pairs of that table that
+// reach it: whatever it decides must be the table's value, and from 128 bits
+// on it must decide.
+Outcome accurate_step_precisions(const char* path);
 // A hash of 2,000,000 results on a fixed grid, and the value every build
 // must reproduce.
 std::uint64_t grid_hash();
-constexpr std::uint64_t kGridHash = 0x60e57cf6e9bf427cull;
+// (0x60e57cf6e9bf427c before half-integer powers were correctly rounded:
+// 0.9065451636290909^17.5 and 1.0141878546963674^19.5 were one ulp high.)
+constexpr std::uint64_t kGridHash = 0xf275b32da3f5e336ull;
 
 }  // namespace pow_checks

@@ -1,4 +1,4 @@
-// tests/numeric/pow_test.cpp - the checks of numeric::pow under GTest.
+// tests/numeric/pow_test.cpp - the checks of numeric::pow, in every tree.
 #include <gtest/gtest.h>
 
 #include "pow_checks.h"
@@ -40,12 +40,25 @@ TEST(NumericPow, IntegerPowersEqualSeparateCalls) {
   EXPECT_EQ(o.failures, 0);
 }
 
-TEST(NumericPow, ReferenceRowsWithinOneUlp) {
-  double worst = 0;
-  Outcome o = reference_file(POW_REFERENCE_CASES, 1.0, &worst);
+TEST(NumericPow, ReferenceRowsCorrectlyRounded) {
+  Outcome o = reference_file(POW_REFERENCE_CASES);
   EXPECT_GT(o.cases, 3000);
   EXPECT_EQ(o.failures, 0);
-  RecordProperty("largest_error_ulps", std::to_string(worst));
+}
+
+TEST(NumericPow, ExactResultsMidpointsAndAccurateStepCasesCorrectlyRounded) {
+  Outcome o = reference_file(POW_HARD_CASES);
+  EXPECT_GT(o.cases, 7000);
+  EXPECT_EQ(o.failures, 0);
+}
+
+TEST(NumericPow, RoundingTestRefusesIntervalsThatCrossABoundary) {
+  EXPECT_EQ(rounding_test_bounds().failures, 0);
+}
+
+TEST(NumericPow, AccurateStepIsSoundAtEveryPrecision) {
+  Outcome o = accurate_step_precisions(POW_HARD_CASES);
+  EXPECT_EQ(o.failures, 0);
 }
 
 TEST(NumericPow, GridHashIsTheSameOnEveryBuild) { EXPECT_EQ(grid_hash(), kGridHash); }

@@ -2,13 +2,10 @@ function test_gridlin_interpn()
   % Inside equally spaced grids every copying module agrees with Octave's own
   % linear interpn, and the direct form with the copying form bit for bit.
   rand('seed', 42);
-  mods = {'gridlin211', 2, 1, 1; 'gridlin311', 3, 1, 1; 'gridlin321', 3, 2, 1; ...
-          'gridlin332', 3, 3, 2; 'gridlin412', 4, 1, 2; 'gridlin421', 4, 2, 1; ...
-          'gridlin422', 4, 2, 2; 'gridlin431', 4, 3, 1; 'gridlin441', 4, 4, 1; ...
-          'gridlin522', 5, 2, 2; 'gridlin531', 5, 3, 1; 'gridlin532', 5, 3, 2};
+  mods = family_modules('gridlin');
   identical = 0; total = 0; worst = 0;
-  for i = 1:rows(mods)
-    [name, D, K, M] = mods{i, :};
+  for i = 1:numel(mods)
+    name = mods(i).name; D = mods(i).D; K = mods(i).K; M = mods(i).M;
     for trial = 1:5
       g = cell(1, D); n = zeros(1, D);
       for d = 1:D
@@ -32,20 +29,9 @@ function test_gridlin_interpn()
       out = cell(1, K); outd = cell(1, K);
       [out{:}] = feval(name, g{:}, sc{:}, q{:}, V{:});
       [outd{:}] = feval([name 'd'], g{:}, sc{:}, q{:}, V{:});
-      if M == 1
-        pts = [repmat(s, numel(q{1}), 1), q{1}];
-        X = num2cell(pts, 1);
-      else
-        [A, B] = ndgrid(q{1}, q{2});
-        X = [arrayfun(@(v) v * ones(size(A)), s, 'UniformOutput', false), {A, B}];
-      end
+      [same, count, largest] = agree_interpn(g, s, q, V, out);
+      identical = identical + same; total = total + count; worst = max(worst, largest);
       for k = 1:K
-        ref = interpn(g{:}, V{k}, X{:}, 'linear');
-        assert(isequal(size(out{k}), size(ref)) || numel(ref) == numel(out{k}));
-        d = abs(out{k}(:) - ref(:));
-        worst = max(worst, max(d));
-        identical = identical + sum(out{k}(:) == ref(:));
-        total = total + numel(ref);
         assert(isequal(out{k}, outd{k}), '%s: direct and copying forms differ', name);
       end
     end

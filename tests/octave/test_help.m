@@ -3,19 +3,16 @@ function test_help()
   % all its inputs by position, every error identifier of its family, and an
   % example that runs and ends in ans = 1. Contents lists every module, and
   % the README's table of modules gives each its Windows builds.
+  % The inputs and error identifiers are those of the family's signature,
+  % through modules.tsv.
   here = fileparts(mfilename('fullpath'));
-  [names, families, D, K, builds] = read_table(fullfile(here, '..', '..', 'config', 'modules.table'));
+  mods = modules_of();
+  assert(numel(mods) == 51, 'the table lists %d modules', numel(mods));
   readme = fileread(fullfile(here, '..', '..', 'README.md'));
-  shown = struct('b32', '32-bit', 'b64', '64-bit', 'b32_64', '32-bit, 64-bit');
-  shared = {'notEnoughInputs', 'tooManyOutputs', 'notRealDouble', 'arrayTooShort', ...
-            'sizeTooLarge', 'outOfMemory'};
-  own = struct('gridlin', {{'gridTooShort', 'emptyInput'}}, ...
-               'gridlind', {{'gridTooShort', 'emptyInput'}}, ...
-               'orthoeval', {{'tooManyCoefficients'}}, ...
-               'orthocoef', {{'emptyInput', 'badOrder', 'orderTooHigh'}});
+  shown = struct('b32', '32-bit', 'b64', '64-bit', 'b32_64', '32-bit, 64-bit', 'bnone', 'none');
   contents = help('Contents');
-  for i = 1:numel(names)
-    name = names{i};
+  for i = 1:numel(mods)
+    name = mods(i).name;
     where = sprintf('%s: ', name);
     assert(exist(name) == 3, [where 'the help file hides the module']);
     text = help(name);
@@ -23,16 +20,10 @@ function test_help()
     flat = regexprep(text, '\s*\n\s*', ' ');
     call = regexp(flat, ['= ' name '\(([^)]*)\)'], 'tokens', 'once');
     assert(~isempty(call), [where 'no call line']);
-    switch families{i}
-      case {'gridlin', 'gridlind'}, inputs = 2 * D(i) + K(i);
-      case 'orthoeval',            inputs = 2 * D(i) + K(i) + 2;
-      case 'orthocoef',            inputs = D(i) + K(i) + 3;
-    end
+    inputs = mods(i).inputs;
     assert(numel(strsplit(call{1}, ',')) == inputs, ...
            sprintf('%sthe call shows %s, %d inputs are read', where, call{1}, inputs));
-    reasons = [shared, own.(families{i})];
-    if strcmp(name(end - 1:end), '_F'), reasons(strcmp(reasons, 'emptyInput')) = []; end
-    for r = reasons
+    for r = mods(i).refusals
       assert(~isempty(strfind(text, [name ':' r{1}])), [where 'no ' r{1}]);
     end
     % The identifiers shown are the ones raised.
@@ -40,21 +31,9 @@ function test_help()
     assert(run_example(example_of(text)), [where 'the example does not give ans = 1']);
     assert(~isempty(regexp(contents, ['\n\s*' name '\s+-'], 'once')), [where 'not in Contents']);
     row = regexp(readme, ['\n\| `' name '` \|[^\n]*\| ([^|\n]*) \|'], 'tokens', 'once');
-    expected = shown.(['b' strrep(builds{i}, ',', '_')]);
+    expected = shown.(['b' strrep(strrep(mods(i).builds, ',', '_'), '-', 'none')]);
     assert(~isempty(row) && strcmp(row{1}, expected), [where 'README row missing or builds not ' expected]);
   end
-end
-
-function [names, families, D, K, builds] = read_table(file)
-  lines = strsplit(fileread(file), "\n");
-  names = {}; families = {}; D = []; K = []; builds = {};
-  for i = 1:numel(lines)
-    f = strsplit(strtrim(lines{i}));
-    if isempty(lines{i}) || lines{i}(1) == '#' || numel(f) < 6, continue; end
-    names{end + 1} = f{1}; families{end + 1} = f{2};
-    D(end + 1) = str2double(f{3}); K(end + 1) = str2double(f{4}); builds{end + 1} = f{6};
-  end
-  assert(numel(names) == 39, 'the table lists %d modules', numel(names));
 end
 
 function code = example_of(text)

@@ -1,7 +1,8 @@
 function test_refusals_all()
   % Every refusal of every family in the real host. Each fault is put into a
   % valid call of every module of config/modules.table it applies to, at
-  % every position it applies to: the call must raise NAME:reason, leave the
+  % every position it applies to (the roles and readings of its inputs as its
+  % family's signature gives them, through modules.tsv): the call must raise NAME:reason, leave the
   % caller's output variables as they were, and Octave must go on to compute
   % the next call. Octave's sizes are 64-bit, so extents past 2^31 - 1 are
   % tried here as they are (zeros(0, 3e9)). Failed allocations cannot be
@@ -9,23 +10,25 @@ function test_refusals_all()
   % Prints the refused calls checked, reason by family.
   reasons = {'notEnoughInputs', 'tooManyOutputs', 'notRealDouble', 'gridTooShort', ...
              'arrayTooShort', 'emptyInput', 'sizeTooLarge', 'badOrder', 'orderTooHigh', ...
-             'tooManyCoefficients'};
-  families = {'gridlin', 'gridlind', 'orthoeval', 'orthocoef'};
+             'tooManyCoefficients', 'gridNotMonotone'};
+  families = {'gridlin', 'gridlind', 'gridlinr', 'orthoeval', 'orthocoef'};
   counts = zeros(numel(reasons), numel(families));
   computed = zeros(1, numel(families));
-  mods = read_table();
+  mods = modules_of();
   for i = 1:numel(mods)
     m = mods(i);
     if exist(m.name) ~= 3  % not built here
       continue;
     end
     fam = find(strcmp(families, m.family));
-    [args, roles] = valid_call(m);
+    args = valid_call(m);
+    assert(numel(args) == m.inputs, '%s: the valid call has %d inputs, %d are read', ...
+           m.name, numel(args), m.inputs);
     check_computes(m, args, m.K, 'the valid call');
     check_computes(m, [args, {{1}, 'abc', int8(3), struct('a', 1)}], m.K, 'extra inputs');
     feval(m.name, args{:});  % no output asked for: the first one is made
     computed(fam) = computed(fam) + 3;
-    faults = faults_for(m, args, roles);
+    faults = faults_for(m, args);
     for f = faults
       check_refused(m, f.args, f.nout, f.reason, f.what);
       r = find(strcmp(reasons, f.reason));
@@ -51,49 +54,34 @@ function s = ifelse_count(n)
   end
 end
 
-% The rows of config/modules.table: name, family, D, K, Q.
-function mods = read_table()
-  here = fileparts(mfilename('fullpath'));
-  text = fileread(fullfile(here, '..', '..', 'config', 'modules.table'));
-  mods = struct('name', {}, 'family', {}, 'D', {}, 'K', {}, 'Q', {});
-  for line = strsplit(text, "\n")
-    f = strsplit(strtrim(line{1}));
-    if numel(f) < 6 || isempty(regexp(f{1}, '^[a-z]', 'once'))
-      continue;
-    end
-    mods(end + 1) = struct('name', f{1}, 'family', f{2}, 'D', str2double(f{3}), ...
-                           'K', str2double(f{4}), 'Q', f{5});
-  end
-end
-
-% A small valid call of module m, and the role of each input.
-function [args, roles] = valid_call(m)
+% A small valid call of module m, its inputs in the order of its signature.
+function args = valid_call(m)
   D = m.D; K = m.K;
-  args = {}; roles = {};
+  args = {};
   switch m.family
-    case {'gridlin', 'gridlind'}
+    case {'gridlin', 'gridlind', 'gridlinr'}
       M = str2double(m.Q);
-      for d = 1:D, args{end + 1} = [0 1 2]; roles{end + 1} = 'grid'; end
-      for i = 1:D - M, args{end + 1} = 0.5; roles{end + 1} = 'scalar'; end
-      for j = 1:M, args{end + 1} = [0.25; 1; 1.75]; roles{end + 1} = 'query'; end
-      for k = 1:K, args{end + 1} = reshape(1:3^D, [3 * ones(1, D), 1]) * k; roles{end + 1} = 'nodes'; end
+      for d = 1:D, args{end + 1} = [0 1 2]; end
+      for i = 1:D - M, args{end + 1} = 0.5; end
+      for j = 1:M, args{end + 1} = [0.25; 1; 1.75]; end
+      for k = 1:K, args{end + 1} = reshape(1:3^D, [3 * ones(1, D), 1]) * k; end
     case 'orthoeval'
       [C, E] = chebyshev_tables(3);
-      for d = 1:D, args{end + 1} = [0 1]; roles{end + 1} = 'interval'; end
+      for d = 1:D, args{end + 1} = [0 1]; end
       if strcmp(m.Q, 'F')
-        for d = 1:D, args{end + 1} = 0.25 * d * ones([2 * ones(1, D + 1), 1]); roles{end + 1} = 'coordinates'; end
+        for d = 1:D, args{end + 1} = 0.25 * d * ones([2 * ones(1, D + 1), 1]); end
       else
         M = str2double(m.Q);
-        for i = 1:D - M, args{end + 1} = 0.3; roles{end + 1} = 'scalar'; end
-        for j = 1:M, args{end + 1} = [0.1; 0.5; 0.9]; roles{end + 1} = 'query'; end
+        for i = 1:D - M, args{end + 1} = 0.3; end
+        for j = 1:M, args{end + 1} = [0.1; 0.5; 0.9]; end
       end
-      for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) / k; roles{end + 1} = 'weights'; end
-      args(end + 1:end + 2) = {C, E}; roles(end + 1:end + 2) = {'coefficients', 'exponents'};
+      for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) / k; end
+      args(end + 1:end + 2) = {C, E};
     case 'orthocoef'
       [C, E, X] = chebyshev_tables(3);
-      for d = 1:D, args{end + 1} = 1; roles{end + 1} = 'order'; end
-      for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) * k; roles{end + 1} = 'nodes'; end
-      args(end + 1:end + 3) = {C, E, X}; roles(end + 1:end + 3) = {'coefficients', 'exponents', 'abscissas'};
+      for d = 1:D, args{end + 1} = 1; end
+      for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) * k; end
+      args(end + 1:end + 3) = {C, E, X};
   end
 end
 
@@ -108,8 +96,10 @@ function f = fault(reason, what, args, nout)
   f = struct('reason', reason, 'what', what, 'args', {args}, 'nout', nout);
 end
 
-function faults = faults_for(m, args, roles)
+function faults = faults_for(m, args)
   D = m.D; K = m.K; R = numel(args);
+  roles = m.roles; readings = m.readings;
+  at = @(role) find(strcmp(roles, role), 1);  % the first input of a role
   faults = struct('reason', {}, 'what', {}, 'args', {}, 'nout', {});
   with = @(k, v) [args(1:k - 1), {v}, args(k + 1:end)];
   for n = 0:R - 1
@@ -128,40 +118,33 @@ function faults = faults_for(m, args, roles)
   end
   for k = 1:R
     x = args{k};
-    first = k == 1 || ~strcmp(roles{k - 1}, roles{k});
-    switch roles{k}
-      case 'grid'
-        faults(end + 1) = fault('arrayTooShort', sprintf('input %d 0 x n', k), with(k, zeros(0, numel(x))), K);
-        faults(end + 1) = fault('gridTooShort', sprintf('input %d a column', k), with(k, x(:)), K);
-        faults(end + 1) = fault('gridTooShort', sprintf('input %d one node', k), with(k, 1), K);
-        faults(end + 1) = fault('gridTooShort', sprintf('input %d no node', k), with(k, zeros(1, 0)), K);
-      case 'query'
-        faults(end + 1) = fault('arrayTooShort', sprintf('input %d m x 0', k), with(k, zeros(rows(x), 0)), K);
-      case {'scalar', 'order'}
-        for e = {[], zeros(1, 0), zeros(0, 3)}
-          faults(end + 1) = fault('emptyInput', sprintf('input %d empty', k), with(k, e{1}), K);
+    reading = readings{k};
+    if strcmp(reading, 'columns')  % grid vectors
+      faults(end + 1) = fault('arrayTooShort', sprintf('input %d 0 x n', k), with(k, zeros(0, numel(x))), K);
+      faults(end + 1) = fault('gridTooShort', sprintf('input %d a column', k), with(k, x(:)), K);
+      faults(end + 1) = fault('gridTooShort', sprintf('input %d one node', k), with(k, 1), K);
+      faults(end + 1) = fault('gridTooShort', sprintf('input %d no node', k), with(k, zeros(1, 0)), K);
+      if any(strcmp(m.refusals, 'gridNotMonotone'))
+        for g = {[0 0 2], [0 NaN 2], [NaN 1 2], [0 2 1], [2 1 1.5]}
+          faults(end + 1) = fault('gridNotMonotone', sprintf('input %d = %s', k, mat2str(g{1})), with(k, g{1}), K);
         end
-      case {'weights', 'coordinates', 'nodes'}
-        reads = struct('weights', D, 'coordinates', D + 1, 'nodes', D);
-        if first && ~strcmp(m.family(1:min(end, 7)), 'gridlin')
-          faults(end + 1) = fault('arrayTooShort', sprintf('input %d extent 0 after those read', k), ...
-                                  with(k, empty_after(x, reads.(roles{k}))), K);
-        else
-          faults(end + 1) = fault('arrayTooShort', sprintf('input %d one value short', k), with(k, x(1:end - 1)), K);
-        end
-      case 'coefficients'
-        if strcmp(m.family, 'orthoeval')
-          faults(end + 1) = fault('arrayTooShort', sprintf('input %d r x c x 0', k), with(k, empty_after(x, 2)), K);
-        else
-          faults(end + 1) = fault('arrayTooShort', sprintf('input %d one value short', k), with(k, x(1:end - 1)), K);
-        end
-      case {'interval', 'exponents', 'abscissas'}
-        faults(end + 1) = fault('arrayTooShort', sprintf('input %d one value short', k), with(k, x(1:end - 1)), K);
+      end
+    elseif strcmp(roles{k}, 'query vector')
+      faults(end + 1) = fault('arrayTooShort', sprintf('input %d m x 0', k), with(k, zeros(rows(x), 0)), K);
+    elseif strcmp(reading, 'value')  % scalar coordinates and orders
+      for e = {[], zeros(1, 0), zeros(0, 3)}
+        faults(end + 1) = fault('emptyInput', sprintf('input %d empty', k), with(k, e{1}), K);
+      end
+    elseif strncmp(reading, 'leading:', 8)  % the sizes it sets, then an extent of 0
+      faults(end + 1) = fault('arrayTooShort', sprintf('input %d extent 0 after those read', k), ...
+                              with(k, empty_after(x, str2double(reading(9:end)))), K);
+    else  % derived
+      faults(end + 1) = fault('arrayTooShort', sprintf('input %d one value short', k), with(k, x(1:end - 1)), K);
     end
   end
   % Sizes past 32 bits: 64-bit extents as they are, lengths of separate
   % inputs whose product overflows, extents of an array with no elements.
-  queries = find(strcmp(roles, 'query'));
+  queries = find(strcmp(roles, 'query vector'));
   for q = queries
     faults(end + 1) = fault('sizeTooLarge', 'a query of 3e9 rows', with(q, zeros(3e9, 0)), K);
   end
@@ -171,29 +154,31 @@ function faults = faults_for(m, args, roles)
     faults(end + 1) = fault('sizeTooLarge', 'a query grid of 65536 x 32769', a, K);
   end
   switch m.family
-    case {'gridlin', 'gridlind'}
-      faults(end + 1) = fault('sizeTooLarge', 'a grid of 3e9 columns', with(1, zeros(0, 3e9)), K);
-      a = with(1, 0:46340);
-      a{2} = 0:46340;
+    case {'gridlin', 'gridlind', 'gridlinr'}
+      g = at('grid vector');
+      faults(end + 1) = fault('sizeTooLarge', 'a grid of 3e9 columns', with(g, zeros(0, 3e9)), K);
+      a = with(g, 0:46340);
+      a{g + 1} = 0:46340;
       faults(end + 1) = fault('sizeTooLarge', 'grids of 46341 x 46341 nodes', a, K);
     case 'orthoeval'
       faults(end + 1) = fault('sizeTooLarge', 'weight extents 65536 x 65536', ...
-                              with(2 * D + 1, zeros([65536 65536 ones(1, D - 2) 0])), K);
+                              with(at('weight array'), zeros([65536 65536 ones(1, D - 2) 0])), K);
       faults(end + 1) = fault('sizeTooLarge', 'a coefficient table of 65536 x 65536', ...
-                              with(2 * D + K + 1, zeros(65536, 65536, 0)), K);
+                              with(at('coefficient table'), zeros(65536, 65536, 0)), K);
       faults(end + 1) = fault('sizeTooLarge', 'a coefficient table of 3e9 rows', ...
-                              with(2 * D + K + 1, zeros(3e9, 0)), K);
+                              with(at('coefficient table'), zeros(3e9, 0)), K);
       if strcmp(m.Q, 'F')
         faults(end + 1) = fault('sizeTooLarge', 'coordinate extents 65536 x 65536', ...
-                                with(D + 1, zeros([65536 65536 ones(1, D - 1) 0])), K);
+                                with(at('coordinate array'), zeros([65536 65536 ones(1, D - 1) 0])), K);
       end
     case 'orthocoef'
+      f1 = at('node array');
       faults(end + 1) = fault('sizeTooLarge', 'node extents 65536 x 65536', ...
-                              with(D + 1, zeros([65536 65536 ones(1, D - 2) 0])), K);
-      faults(end + 1) = fault('sizeTooLarge', 'a node array of 2147483647 x 0', with(D + 1, zeros(2147483647, 0)), K);
-      faults(end + 1) = fault('sizeTooLarge', 'a node array of 3e9 x 0', with(D + 1, zeros(3e9, 0)), K);
+                              with(f1, zeros([65536 65536 ones(1, D - 2) 0])), K);
+      faults(end + 1) = fault('sizeTooLarge', 'a node array of 2147483647 x 0', with(f1, zeros(2147483647, 0)), K);
+      faults(end + 1) = fault('sizeTooLarge', 'a node array of 3e9 x 0', with(f1, zeros(3e9, 0)), K);
       a = args;
-      a(D + 1:D + K) = {zeros(46341, 1)};
+      a(f1:f1 + K - 1) = {zeros(46341, 1)};
       faults(end + 1) = fault('sizeTooLarge', 'tables of 46342 x 46342', a, K);
       if D >= 3  % n = T in every dimension: T^D weights
         T = [0 0 1291 216 75](D);
@@ -201,20 +186,21 @@ function faults = faults_for(m, args, roles)
         faults(end + 1) = fault('sizeTooLarge', 'weights past 2^31 - 1', a, K);
       end
       T = 3;  % node arrays of 2 x ... x 2
-      for d = 1:D
+      for d = find(strcmp(roles, 'order'))
         for order = [NaN Inf -Inf -2 -2.5 -1e300 2147483647 3e9]
-          faults(end + 1) = fault('badOrder', sprintf('order %d = %g', d, order), with(d, order), K);
+          faults(end + 1) = fault('badOrder', sprintf('input %d = %g', d, order), with(d, order), K);
         end
         for order = [T, T + 0.5, 2147483646]
-          faults(end + 1) = fault('orderTooHigh', sprintf('order %d = %g', d, order), with(d, order), K);
+          faults(end + 1) = fault('orderTooHigh', sprintf('input %d = %g', d, order), with(d, order), K);
         end
       end
   end
   if strcmp(m.family, 'orthoeval')  % weight extents 2: tables of 1 row or 1 column are too small
-    C = args{2 * D + K + 1}; E = args{2 * D + K + 2};
-    a = args; a(2 * D + K + 1:2 * D + K + 2) = {C(1, :), E(1, :)};
+    c = at('coefficient table'); e = at('exponent table');
+    C = args{c}; E = args{e};
+    a = args; a([c e]) = {C(1, :), E(1, :)};
     faults(end + 1) = fault('tooManyCoefficients', 'tables of one row', a, K);
-    a = args; a(2 * D + K + 1:2 * D + K + 2) = {C(:, 1), E(:, 1)};
+    a = args; a([c e]) = {C(:, 1), E(:, 1)};
     faults(end + 1) = fault('tooManyCoefficients', 'tables of one column', a, K);
   end
 end

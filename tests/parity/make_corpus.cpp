@@ -6,6 +6,10 @@
 //
 //   make_corpus MODULE_DIR SUFFIX CORPUS
 //
+// The golden tables (tests/golden) join the corpus with the tables' results as
+// their outcomes: each is run here first and must give those bits, and every
+// build that replays the corpus is checked against them.
+//
 // Every NaN in the inputs is the processor's default NaN: which of two NaN
 // operands an operation passes on is not fixed by the source, so with one
 // pattern in play the outcomes compare bit for bit across builds.
@@ -19,6 +23,8 @@
 #include "built_modules.h"
 #include "testhost/corpus.h"
 #include "testhost/loader.h"
+#include "tests/families.h"
+#include "tests/golden/golden_table.h"
 #include "tests/reference/chebyshev_tables.h"
 
 namespace {
@@ -177,8 +183,11 @@ Inputs gridlin_inputs(const ModuleConfig& c, Rng& r, bool large, bool odd_shapes
 }
 
 std::vector<Inputs> gridlin_refusals(const ModuleConfig& c, Rng& r) {
-    const int D = c.d, K = c.k, M = c.q - '0';
-    const int grid1 = 0, scalar1 = D, query1 = 2 * D - M, node_last = 2 * D + K - 1;
+    const int D = c.d, M = c.q - '0';
+    using namespace gridlin;  // input indices, 0-based, from the signature
+    const mexapi::Signature& sig = c.signature;
+    const int grid1 = sig.index(grid_vectors), scalar1 = sig.index(scalar_coordinates),
+              query1 = sig.index(query_vectors), node_last = sig.inputs() - 1;
     std::vector<Inputs> calls;
     auto with = [&](int position, Array a) {
         Inputs in = gridlin_inputs(c, r, false, false);
@@ -195,6 +204,13 @@ std::vector<Inputs> gridlin_refusals(const ModuleConfig& c, Rng& r) {
     with(node_last, row({1}));                    // arrayTooShort
     with(query1, zeros({3, 0}));                  // arrayTooShort
     if (D > M) with(scalar1, row({}));            // emptyInput
+    if (std::string(c.family) == "gridlinr")     // gridNotMonotone: a repeated node, a NaN node
+        for (bool repeated : {true, false}) {
+            Inputs in = gridlin_inputs(c, r, false, false);
+            std::vector<double>& g = in[grid1].values;
+            g[1] = repeated ? g[0] : default_nan();
+            calls.push_back(std::move(in));
+        }
     // sizeTooLarge: 2^16 x 2^16 nodes (all-zero grids, stored as no values).
     Inputs big = gridlin_inputs(c, r, false, false);
     big[0] = zeros({1, 1 << 16});
@@ -302,7 +318,11 @@ Inputs orthoeval_inputs(const ModuleConfig& c, Rng& r, bool large) {
 std::vector<Inputs> orthoeval_refusals(const ModuleConfig& c, Rng& r) {
     const int D = c.d, K = c.k;
     const int M = c.q == 'F' ? 0 : c.q - '0';
-    const int weight1 = 2 * D, table_c = 2 * D + K, table_e = table_c + 1;
+    using namespace orthoeval;  // input indices, 0-based, from the signature
+    const mexapi::Signature& sig = c.signature;
+    const int interval1 = sig.index(intervals), coordinate1 = interval1 + D,
+              weight1 = sig.index(first_weights), table_c = sig.index(coefficient_table),
+              table_e = sig.index(exponent_table);
     std::vector<Inputs> calls;
     auto with = [&](int position, Array a) {
         Inputs in = orthoeval_inputs(c, r, false);
@@ -310,12 +330,12 @@ std::vector<Inputs> orthoeval_refusals(const ModuleConfig& c, Rng& r) {
         calls.push_back(std::move(in));
     };
     for (int w = 0; w < 7; ++w) {
-        const int where[4] = {0, D, weight1, table_e};
+        const int where[4] = {interval1, coordinate1, weight1, table_e};
         with(where[w % 4], not_real_double(w, {2, 2}));
     }
-    with(0, row({1}));                                   // arrayTooShort: interval of one value
+    with(interval1, row({1}));                           // arrayTooShort: interval of one value
     with(table_e, zeros({1, 0}));                        // arrayTooShort
-    if (M > 0 && D > M) with(D, row({}));                // emptyInput
+    if (M > 0 && D > M) with(sig.index(scalar_coordinates), row({}));  // emptyInput
     // tooManyCoefficients: 3 coefficients in dimension 1, tables of 2 x 2.
     Inputs wide = orthoeval_inputs(c, r, false);
     for (int k = 0; k < K; ++k) wide[static_cast<std::size_t>(weight1 + k)] = corpus::doubles({3}, {1, 2, 3});
@@ -370,8 +390,11 @@ Inputs orthocoef_inputs(const ModuleConfig& c, Rng& r, bool large) {
 }
 
 std::vector<Inputs> orthocoef_refusals(const ModuleConfig& c, Rng& r) {
-    const int D = c.d, K = c.k;
-    const int node1 = D, table_x = D + K + 2;
+    const int K = c.k;
+    using namespace orthocoef;  // input indices, 0-based, from the signature
+    const mexapi::Signature& sig = c.signature;
+    const int order1 = sig.index(orders), node1 = sig.index(first_nodes),
+              table_x = sig.index(abscissa_table);
     std::vector<Inputs> calls;
     auto with = [&](int position, Array a) {
         Inputs in = orthocoef_inputs(c, r, false);
@@ -379,12 +402,12 @@ std::vector<Inputs> orthocoef_refusals(const ModuleConfig& c, Rng& r) {
         calls.push_back(std::move(in));
     };
     for (int w = 0; w < 7; ++w) {
-        const int where[3] = {0, node1, table_x};
+        const int where[3] = {order1, node1, table_x};
         with(where[w % 3], not_real_double(w, {2, 2}));
     }
     for (double order : {default_nan(), inf, -inf, -2.0, 3e9, 1e6})  // badOrder, orderTooHigh
-        with(0, scalar(order));
-    with(0, row({}));                                    // emptyInput
+        with(order1, scalar(order));
+    with(order1, row({}));                               // emptyInput
     with(table_x, zeros({2, 2}));                        // arrayTooShort
     with(node1 + K - 1, zeros({1, 0}));                  // arrayTooShort; for K = 1 no nodes
     Inputs short_call = orthocoef_inputs(c, r, false);
@@ -424,6 +447,47 @@ std::vector<Case> module_cases(const ModuleConfig& c) {
     return cases;
 }
 
+// The golden cases of the modules of this build, with the tables' outcomes.
+// False when a table cannot be read or a module gives other bits.
+bool golden_cases(const std::string& dir, const std::string& suffix, std::vector<Case>& all) {
+    long added = 0, differing = 0;
+    for (const std::string& family : test_families::golden_tables()) {
+        std::vector<golden::Case> table;
+        std::string error;
+        if (!golden::read_table(std::string(GRIDMEX_GOLDEN_DIR) + "/" + family + ".txt", table, error)) {
+            std::fprintf(stderr, "make_corpus: %s\n", error.c_str());
+            return false;
+        }
+        for (const golden::Case& g : table) {
+            bool built = false;
+            for (const ModuleConfig& c : built_modules) built = built || g.module == c.name;
+            if (!built) continue;
+            Case expected;
+            expected.module = g.module;
+            expected.nlhs = g.nlhs;
+            for (const golden::Array& a : g.inputs) expected.inputs.push_back(corpus::doubles(a.dims, a.values));
+            expected.ok = true;
+            for (const golden::Array& a : g.outputs) {
+                corpus::Slot s;
+                s.present = true;
+                s.array = corpus::doubles(a.dims, a.values);
+                expected.outputs.push_back(std::move(s));
+            }
+            testhost::Module module(dir + "/" + g.module + suffix);
+            Case got = expected;
+            corpus::run(module, got);
+            std::string why;
+            if (!corpus::same_outcome(expected, got, why) && ++differing <= 20)
+                std::fprintf(stderr, "make_corpus: %s differs from its golden case: %s\n",
+                             g.module.c_str(), why.c_str());
+            all.push_back(std::move(expected));
+            ++added;
+        }
+    }
+    std::printf("golden tables: %ld cases, %ld with other bits\n", added, differing);
+    return differing == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -435,6 +499,10 @@ int main(int argc, char** argv) {
     std::vector<Case> all;
     long refused = 0, values = 0;
     for (const ModuleConfig& c : built_modules) {
+        if (!test_families::find_family(c.family)) {
+            std::printf("make_corpus: no calls of the %s family yet; %s has none\n", c.family, c.name);
+            continue;
+        }
         testhost::Module module(dir + "/" + c.name + suffix);
         for (Case& cs : module_cases(c)) {
             corpus::run(module, cs);
@@ -443,6 +511,7 @@ int main(int argc, char** argv) {
             all.push_back(std::move(cs));
         }
     }
+    if (!golden_cases(dir, suffix, all)) return 1;
     std::string error;
     if (!corpus::write_file(argv[3], all, error)) {
         std::fprintf(stderr, "make_corpus: %s\n", error.c_str());

@@ -3,18 +3,22 @@
 # case corpus, from the replays' result files in RESULTS_DIR:
 #   parity_table.sh RESULTS_DIR
 # Every build must have replayed, after the corpus was last written, every case
-# of each deliverable it builds (Linux: all of them; Windows: those whose
-# builds column in config/modules.table lists it), all equal. The Octave
-# column is optional: it is shown as "n/a" where Octave is not installed.
+# of each deliverable it builds (Linux: all of them; win32, win64: those whose
+# builds column in config/modules.table lists it; win32-all, win64-all, the
+# every-module trees, and win32-zip, win64-zip, the unpacked release archives:
+# all of them), all equal. The Octave and Python columns are optional: shown as
+# "n/a" where Octave, or Python's headers and numpy, are not installed.
 # Run from the top of the repository.
 dir=$1
-builds="linux64-octave linux64-testhost linux32-testhost win32 win64"
+builds="linux64-octave linux64-testhost linux32-testhost win32 win64 win32-all win64-all win32-zip win64-zip linux64-python"
 status=0
 for b in $builds; do
   f=$dir/$b.txt
   if [ ! -f "$f" ] || [ "$f" -ot "$dir/corpus.bin" ]; then
     if [ "$b" = linux64-octave ]; then
       echo "note: no Octave replay (is octave installed?)"
+    elif [ "$b" = linux64-python ]; then
+      echo "note: no Python replay (are python3-dev and python3-numpy installed?)"
     else
       echo "FAIL no replay results of $b newer than the corpus in $dir"
       status=1
@@ -36,7 +40,10 @@ awk -v dir="$dir" -v builds="$builds" '
       }
     }
     printf "%-16s", "deliverable"
-    for (i = 1; i <= nb; i++) printf " %17s", b[i]
+    for (i = 1; i <= nb; i++) {
+      w[i] = length(b[i]) > 9 ? length(b[i]) : 9
+      printf " %" w[i] "s", b[i]
+    }
     printf "\n"
   }
   /^[a-z]/ {
@@ -59,13 +66,13 @@ awk -v dir="$dir" -v builds="$builds" '
         cases[i] += total[i, name]
         same[i] += equal[i, name]
       }
-      printf " %17s", cell
+      printf " %" w[i] "s", cell
     }
     printf "\n"
   }
   END {
     printf "%-16s", "all"
-    for (i = 1; i <= nb; i++) printf " %17s", have[i] ? same[i] "/" cases[i] : "n/a"
+    for (i = 1; i <= nb; i++) printf " %" w[i] "s", have[i] ? same[i] "/" cases[i] : "n/a"
     printf "\n"
     exit bad
   }' config/modules.table || { echo "FAIL: the builds do not all give the same bits"; status=1; }

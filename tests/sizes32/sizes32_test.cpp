@@ -13,37 +13,23 @@
 //     weights) fails as a refused allocation, outOfMemory (32-bit build only:
 //     a 64-bit build computes such a call).
 // Each refused call must write no output slot and leave no array and no
-// memory block alive. Prints one line per case kind; exit status 1 on a fault.
-//
-//   sizes32_test [MODULE_DIR SUFFIX]
+// memory block alive. One test per module of this build.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "built_modules.h"
-#include "testhost/loader.h"
-#include "testhost/testhost.h"
+#include "tests/host/host_fixture.h"
+#include "tests/families.h"
 
 namespace {
 
+using host_test::Inputs;
 using testhost::Handle;
 constexpr bool build32 = sizeof(void*) == 4;
-
-struct Inputs {
-    std::vector<Handle> h;
-    Inputs() = default;
-    Inputs(const Inputs&) = delete;
-    ~Inputs() {
-        for (Handle a : h) testhost::destroy(a);
-    }
-    void add(Handle a) { h.push_back(a); }
-    void set(int k, Handle a) {  // input k, 1-based
-        testhost::destroy(h[k - 1]);
-        h[k - 1] = a;
-    }
-};
 
 std::vector<double> ramp(int64_t n) {
     std::vector<double> v(static_cast<std::size_t>(n));
@@ -93,13 +79,9 @@ void orthocoef_call(const ModuleConfig& c, int32_t T, const std::vector<double>&
     for (int t = 0; t < 3; ++t) in.add(testhost::make_double({T, T}, {}));
 }
 
-struct Tally {
-    long passed = 0, failed = 0, skipped = 0;
-};
-
-// The call must be refused as NAME:reason and leave nothing behind; true when it was.
-bool expect_refused(const testhost::Module& m, const ModuleConfig& c, const Inputs& in,
-                    const std::string& reason, const char* what, Tally& t) {
+// The call must be refused as NAME:reason and leave nothing behind.
+::testing::AssertionResult refused(const testhost::Module& m, const ModuleConfig& c, const Inputs& in,
+                                   const std::string& reason, const char* what) {
     const testhost::Counters before = testhost::counters();
     testhost::Outcome o;
     try {
@@ -108,8 +90,7 @@ bool expect_refused(const testhost::Module& m, const ModuleConfig& c, const Inpu
         // The emulation reports memory it cannot give by throwing from inside
         // the module's call; a host fails the allocation instead.
         std::printf("  skip  %s: %s: the emulated host threw (%s)\n", c.name, what, e.what());
-        ++t.skipped;
-        return false;
+        return ::testing::AssertionSuccess();
     }
     const testhost::Counters after = testhost::counters();
     std::string fault;
@@ -122,136 +103,118 @@ bool expect_refused(const testhost::Module& m, const ModuleConfig& c, const Inpu
         }
     if (after.arrays_live != before.arrays_live) fault = "arrays left alive";
     if (after.blocks_live != before.blocks_live) fault = "memory left allocated";
-    if (fault.empty()) {
-        ++t.passed;
-        return true;
+    if (fault.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << c.name << ": " << what << ": expected " << reason << ": " << fault;
+}
+
+// Two query vectors (from input query1 on) of 65536 x 32769 points, past
+// 2^31 - 1, and on 32-bit builds 2^29 + 2^15 points, whose bytes are past
+// 32 bits.
+void query_grid_refusals(const testhost::Module& m, const ModuleConfig& c, Inputs& in, int query1) {
+    in.set(query1, long_column(65536));
+    in.set(query1 + 1, long_column(32769));
+    EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "a query grid of 65536 x 32769"));
+    if (build32) {
+        in.set(query1, long_column(32768));
+        in.set(query1 + 1, long_column(16385));
+        EXPECT_TRUE(refused(m, c, in, "outOfMemory", "results of 2^29 + 2^15 points"));
     }
-    ++t.failed;
-    std::printf("  FAIL  %s: %s: expected %s: %s\n", c.name, what, reason.c_str(), fault.c_str());
-    return false;
 }
 
-bool exists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
+class Sizes32 : public ::testing::TestWithParam<ModuleConfig> {};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string dir = argc >= 3 ? argv[1] : TESTHOST_DIR;
-    const std::string suffix = argc >= 3 ? argv[2] : TESTHOST_SUFFIX;
-    Tally t;
-    long bytes_cases = 0;
-    for (const ModuleConfig& c : built_modules) {
-        const std::string path = dir + "/" + c.name + suffix;
-        if (!exists(path)) continue;
-        testhost::Module m(path);
-        const std::string family = c.family;
-        const int D = c.d, K = c.k;
-        if (family == "gridlin" || family == "gridlind") {
-            const int M = c.q - '0';
-            {
-                Inputs in;
-                gridlin_call(c, in);
-                in.set(1, long_row(46341));
-                in.set(2, long_row(46341));
-                expect_refused(m, c, in, "sizeTooLarge", "grids of 46341 x 46341 nodes", t);
-            }
-            {  // 32768 * 16385 = 2^29 + 2^15 nodes, whatever D
-                Inputs in;
-                gridlin_call(c, in);
-                in.set(1, long_row(32768 >> (D - 2)));
-                in.set(2, long_row(16385));
-                for (int d = 3; d <= D; ++d) in.set(d, testhost::row({0, 1}));
-                expect_refused(m, c, in, "arrayTooShort", "a node array of 2^29 + 2^15 values", t);
-            }
-            if (M == 2) {
-                Inputs in;
-                gridlin_call(c, in);
-                in.set(2 * D - 1, long_column(65536));
-                in.set(2 * D, long_column(32769));
-                expect_refused(m, c, in, "sizeTooLarge", "a query grid of 65536 x 32769", t);
-                if (build32) {
-                    in.set(2 * D - 1, long_column(32768));
-                    in.set(2 * D, long_column(16385));
-                    bytes_cases += expect_refused(m, c, in, "outOfMemory", "results of 2^29 + 2^15 points", t);
-                } else {
-                    ++t.skipped;
-                }
-            }
-        } else if (family == "orthoeval") {
-            const bool array_form = c.q == 'F';
-            const int M = array_form ? 0 : c.q - '0';
-            {
-                Inputs in;
-                orthoeval_call(c, in);
-                in.set(2 * D + 1, empty_with({65536, 65536}, D));
-                expect_refused(m, c, in, "sizeTooLarge", "weight extents 65536 x 65536", t);
-            }
-            {
-                Inputs in;
-                orthoeval_call(c, in);
-                in.set(2 * D + K + 1, empty_with({65536, 65536}, 2));
-                expect_refused(m, c, in, "sizeTooLarge", "a coefficient table of 65536 x 65536", t);
-            }
-            if (array_form) {
-                Inputs in;
-                orthoeval_call(c, in);
-                in.set(D + 1, empty_with({32768, 16385}, D + 1));
-                expect_refused(m, c, in, "arrayTooShort", "coordinate arrays of 2^29 + 2^15 points", t);
-            }
-            if (M == 2) {
-                Inputs in;
-                orthoeval_call(c, in);
-                in.set(2 * D - 1, long_column(65536));
-                in.set(2 * D, long_column(32769));
-                expect_refused(m, c, in, "sizeTooLarge", "a query grid of 65536 x 32769", t);
-                if (build32) {
-                    in.set(2 * D - 1, long_column(32768));
-                    in.set(2 * D, long_column(16385));
-                    bytes_cases += expect_refused(m, c, in, "outOfMemory", "results of 2^29 + 2^15 points", t);
-                } else {
-                    ++t.skipped;
-                }
-            }
-        } else if (family == "orthocoef") {
-            {
-                Inputs in;
-                orthocoef_call(c, 3, std::vector<double>(D, 1.0), in);
-                in.set(D + 1, empty_with({65536, 65536}, D));
-                expect_refused(m, c, in, "sizeTooLarge", "node extents 65536 x 65536", t);
-            }
-            {
-                Inputs in;
-                orthocoef_call(c, 3, std::vector<double>(D, 1.0), in);
-                for (int k = 1; k <= K; ++k) in.set(D + k, long_column(46341));
-                expect_refused(m, c, in, "sizeTooLarge", "tables of 46342 x 46342", t);
-            }
-            if (D >= 3) {
-                // n = T in every dimension: T^D weights, past 2^31 - 1.
-                const int32_t T = D == 3 ? 1291 : D == 4 ? 216 : 75;
-                Inputs in;
-                orthocoef_call(c, T, std::vector<double>(D, T - 1.0), in);
-                expect_refused(m, c, in, "sizeTooLarge", "weights past 2^31 - 1", t);
-            }
-            if (D >= 3 && build32) {
-                // Weights that fit 32 bits (2^28 and more) but not in bytes.
-                const int32_t T = D == 3 ? 646 : D == 4 ? 216 : 75;
-                std::vector<double> orders(D, T - 1.0);
-                if (D == 4) orders[3] = 100;  // 216^3 * 101 weights
-                if (D == 5) orders[4] = 9;    // 75^4 * 10 weights
-                Inputs in;
-                orthocoef_call(c, T, orders, in);
-                bytes_cases += expect_refused(m, c, in, "outOfMemory", "2^28 and more weights", t);
-            } else if (D >= 3) {
-                ++t.skipped;
-            }
+TEST_P(Sizes32, ProductsPastTheLimitsAreRefusedAndLeaveNothingBehind) {
+    const ModuleConfig& c = GetParam();
+    const testhost::Module m(host_test::module_path(c.name));
+    const std::string family = c.family;
+    const int D = c.d, K = c.k;
+    const mexapi::Signature& sig = c.signature;  // positions, 1-based
+    const test_families::FamilyInfo* f = test_families::find_family(family);
+    if (f && f->grid_inputs) {
+        const int M = c.q - '0';
+        const int grid1 = sig.first(gridlin::grid_vectors);
+        const int query1 = sig.first(gridlin::query_vectors);
+        {
+            Inputs in;
+            gridlin_call(c, in);
+            in.set(grid1, long_row(46341));
+            in.set(grid1 + 1, long_row(46341));
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "grids of 46341 x 46341 nodes"));
+        }
+        {  // 32768 * 16385 = 2^29 + 2^15 nodes, whatever D
+            Inputs in;
+            gridlin_call(c, in);
+            in.set(grid1, long_row(32768 >> (D - 2)));
+            in.set(grid1 + 1, long_row(16385));
+            for (int d = 2; d < D; ++d) in.set(grid1 + d, testhost::row({0, 1}));
+            EXPECT_TRUE(refused(m, c, in, "arrayTooShort", "a node array of 2^29 + 2^15 values"));
+        }
+        if (M == 2) {
+            Inputs in;
+            gridlin_call(c, in);
+            query_grid_refusals(m, c, in, query1);
+        }
+    } else if (family == "orthoeval") {
+        const bool array_form = c.q == 'F';
+        const int M = array_form ? 0 : c.q - '0';
+        const int query1 = sig.first(orthoeval::query_vectors);
+        {
+            Inputs in;
+            orthoeval_call(c, in);
+            in.set(sig.first(orthoeval::first_weights), empty_with({65536, 65536}, D));
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "weight extents 65536 x 65536"));
+        }
+        {
+            Inputs in;
+            orthoeval_call(c, in);
+            in.set(sig.first(orthoeval::coefficient_table), empty_with({65536, 65536}, 2));
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "a coefficient table of 65536 x 65536"));
+        }
+        if (array_form) {
+            Inputs in;
+            orthoeval_call(c, in);
+            in.set(sig.first(orthoeval::first_coordinates), empty_with({32768, 16385}, D + 1));
+            EXPECT_TRUE(refused(m, c, in, "arrayTooShort", "coordinate arrays of 2^29 + 2^15 points"));
+        }
+        if (M == 2) {
+            Inputs in;
+            orthoeval_call(c, in);
+            query_grid_refusals(m, c, in, query1);
+        }
+    } else if (family == "orthocoef") {
+        {
+            Inputs in;
+            orthocoef_call(c, 3, std::vector<double>(D, 1.0), in);
+            in.set(sig.first(orthocoef::first_nodes), empty_with({65536, 65536}, D));
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "node extents 65536 x 65536"));
+        }
+        {
+            Inputs in;
+            orthocoef_call(c, 3, std::vector<double>(D, 1.0), in);
+            for (int k = 0; k < K; ++k) in.set(sig.first(orthocoef::first_nodes) + k, long_column(46341));
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "tables of 46342 x 46342"));
+        }
+        if (D >= 3) {
+            // n = T in every dimension: T^D weights, past 2^31 - 1.
+            const int32_t T = D == 3 ? 1291 : D == 4 ? 216 : 75;
+            Inputs in;
+            orthocoef_call(c, T, std::vector<double>(D, T - 1.0), in);
+            EXPECT_TRUE(refused(m, c, in, "sizeTooLarge", "weights past 2^31 - 1"));
+        }
+        if (D >= 3 && build32) {
+            // Weights that fit 32 bits (2^28 and more) but not in bytes.
+            const int32_t T = D == 3 ? 646 : D == 4 ? 216 : 75;
+            std::vector<double> orders(D, T - 1.0);
+            if (D == 4) orders[3] = 100;  // 216^3 * 101 weights
+            if (D == 5) orders[4] = 9;    // 75^4 * 10 weights
+            Inputs in;
+            orthocoef_call(c, T, orders, in);
+            EXPECT_TRUE(refused(m, c, in, "outOfMemory", "2^28 and more weights"));
         }
     }
-    std::printf("sizes32 (%d-bit build): %ld cases passed (%ld of them byte counts past 32 bits), "
-                "%ld failed, %ld skipped\n",
-                build32 ? 32 : 64, t.passed, bytes_cases, t.failed, t.skipped);
-    return t.failed == 0 && t.passed > 0 ? 0 : 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, Sizes32, ::testing::ValuesIn(built_modules),
+                         [](const ::testing::TestParamInfo<ModuleConfig>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,55 @@
+# Install rules and the Octave package (after cmake/help.cmake).
+#
+# cmake --install puts the modules of this build and their help into one
+# folder, the install prefix itself, for addpath.
+if(GRIDMEX_HELP_DIR)
+  if(WIN32)
+    set(install_binding matlab)
+  else()
+    set(install_binding octave)
+  endif()
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(CMAKE_INSTALL_PREFIX /usr/local/share/gridmex CACHE PATH "The folder the modules go to" FORCE)
+  endif()
+  foreach(name ${GRIDMEX_BUILT_MODULES})
+    install(TARGETS ${name}_${install_binding} LIBRARY DESTINATION .)
+  endforeach()
+  install(FILES ${GRIDMEX_HELP_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+
+# The Octave package: `pkg install` builds it from source with mkoctfile. Its
+# source list is that of the product build, its module sources the generated
+# ones, its help and INDEX those of every module of the table.
+set(GRIDMEX_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)  # copied to build/package by cmake/layout.cmake
+set(package_sources mexapi/octave_binding.cpp)
+set(package_targets mexapi_pipeline numeric)
+foreach(f ${GRIDMEX_FAMILIES})
+  list(APPEND package_targets ${GRIDMEX_FAMILY_${f}_KERNELS})
+endforeach()
+list(REMOVE_DUPLICATES package_targets)
+foreach(t ${package_targets})
+  if(NOT TARGET ${t})
+    continue()
+  endif()
+  get_target_property(t_sources ${t} SOURCES)
+  get_target_property(t_dir ${t} SOURCE_DIR)
+  foreach(s ${t_sources})
+    if(NOT IS_ABSOLUTE ${s})
+      set(s ${t_dir}/${s})
+    endif()
+    file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
+    list(APPEND package_sources ${s})
+  endforeach()
+endforeach()
+set(package_help ${CMAKE_BINARY_DIR}/package_help)
+add_custom_target(octave_package
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_help}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${package_help}
+  COMMAND ${GRIDMEX_HELP_COMMAND} ${package_help} ${GRIDMEX_HELP_ARGUMENTS}
+          --index ${package_help}/INDEX
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
+          -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} -DHELP=${package_help}
+          -DOUT=${GRIDMEX_PACKAGE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/package.cmake
+  DEPENDS ${GRIDMEX_HELP_DEPENDS}
+  COMMENT "Octave package in ${GRIDMEX_PACKAGE_DIR}"
+  VERBATIM)

@@ -1,0 +1,31 @@
+# The version of gridmex and the date it was released, kept in one place: the
+# top CMakeLists.txt (project(gridmex VERSION ...) and GRIDMEX_RELEASE_DATE).
+# Read from that file, so that scripts run with cmake -P, which have no
+# project, get the same values as the build.
+#   gridmex_version(VERSION DATE MATLAB_DATE)
+#     VERSION      e.g. 0.2.0
+#     DATE         the release date, yyyy-mm-dd (the Octave package's Date)
+#     MATLAB_DATE  the same date as dd-Mmm-yyyy (the Version line of Contents.m)
+function(gridmex_version version_var date_var matlab_date_var)
+  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../CMakeLists.txt top)
+  if(NOT top MATCHES "project\\(gridmex VERSION ([0-9]+\\.[0-9]+\\.[0-9]+)")
+    message(FATAL_ERROR "no project(gridmex VERSION x.y.z) in CMakeLists.txt")
+  endif()
+  set(version ${CMAKE_MATCH_1})
+  if(NOT top MATCHES "GRIDMEX_RELEASE_DATE ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])")
+    message(FATAL_ERROR "no set(GRIDMEX_RELEASE_DATE yyyy-mm-dd) in CMakeLists.txt")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  set(month ${CMAKE_MATCH_2})
+  set(day ${CMAKE_MATCH_3})
+  set(numbers 01 02 03 04 05 06 07 08 09 10 11 12)
+  set(names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND numbers ${month} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "GRIDMEX_RELEASE_DATE: no month ${month}")
+  endif()
+  list(GET names ${index} month_name)
+  set(${version_var} ${version} PARENT_SCOPE)
+  set(${date_var} ${year}-${month}-${day} PARENT_SCOPE)
+  set(${matlab_date_var} ${day}-${month_name}-${year} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,22 @@
+# The target windows_archive of a Windows tree: dist/gridmex-VERSION-winNN.zip
+# in the tree, from every module of this tree (packaging/windows_archive.cmake),
+# VERSION being the project's. `make dist` builds it in both Windows trees and
+# copies the archives to build/dist.
+set(GRIDMEX_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+set(archive_modules)
+foreach(name ${GRIDMEX_MODULES_ALL})
+  list(APPEND archive_modules ${name}_matlab)
+endforeach()
+# The archive ships every module for its platform, so its help files say so.
+set(archive_help ${CMAKE_BINARY_DIR}/archive_help)
+add_custom_target(windows_archive
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${archive_help}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDMEX_DIST_DIR} ${archive_help}
+  COMMAND ${GRIDMEX_HELP_COMMAND} ${archive_help} ${GRIDMEX_HELP_ARGUMENTS} --builds 32,64
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DMODULE_DIR=${GRIDMEX_WINDOWS_ALL_DIR}
+          -DBITS=${GRIDMEX_WINDOWS_BITS} -DVERSION=${PROJECT_VERSION} -DHELP=${archive_help}
+          -DOUT=${GRIDMEX_DIST_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/windows_archive.cmake
+  DEPENDS ${GRIDMEX_HELP_DEPENDS}
+  COMMENT "Release archive gridmex-${PROJECT_VERSION}-win${GRIDMEX_WINDOWS_BITS}.zip"
+  VERBATIM)
+add_dependencies(windows_archive ${archive_modules})

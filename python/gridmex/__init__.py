@@ -1,0 +1,40 @@
+"""gridmex: multilinear interpolation on grids and Chebyshev series, with the
+same bits as the MEX modules of the same names.
+
+Every module of the project is a function here by its own name, its inputs by
+position as in the host: gridmex.gridlin211(g1, g2, s, v, V). A call the
+module refuses raises gridmex.Refused (a ValueError) whose `identifier` is the
+host's error identifier, e.g. "gridlin211:notEnoughInputs", before any output
+exists. A module of K outputs returns a tuple of K arrays (one array for
+K = 1); the keyword nargout=n asks for the first n only, as the host's
+[r1, r2] = ... does. help(gridmex.NAME) shows the module's help.
+
+How the inputs are read, in the host's terms:
+  - a numpy array of two or more dimensions has the host's extents: shape[0]
+    rows, the product of the others as columns, its values read in
+    column-major order, so that V[i1, i2, ...] is the node at (i1, i2, ...)
+    whatever the array's memory order (Fortran-ordered arrays are read in
+    place, others copied once);
+  - a 1-D array is a vector in every role: its size is the length of a grid
+    vector and of a query vector, so np.linspace(0, 1, 20) serves as either;
+  - a Python float (numpy.float64 too) or a 0-d array is a scalar;
+  - float64 only: lists, ints, float32 and complex values are refused
+    (notRealDouble) rather than converted.
+The results are float64 arrays, Fortran-ordered, shaped as the host's
+outputs, except that a query vector's result is 1-D, (m,); a query grid's is
+(m1, m2).
+"""
+from . import _gridmex
+from ._docs import docstring
+from ._gridmex import Refused
+from .chebyshev import chebyshev_tables
+
+__all__ = ["Refused", "chebyshev_tables", "modules"]
+
+#: (name, family, D, K, Q) of every module, as in the configuration table.
+modules = _gridmex.modules
+
+for _name, _family, _d, _k, _q in modules:
+    globals()[_name] = _gridmex.function(_name, docstring(_name, _family, _d, _k, _q))
+    __all__.append(_name)
+del _name, _family, _d, _k, _q

@@ -1,0 +1,85 @@
+// Series evaluation (grid form) with query vectors of up to 2^31 - 1 values:
+// one query vector, and the first or the second of a query grid. Built
+// against the dispatching kernels and against their SSE2-only build, so both
+// lane widths run to the end. Each run must end, give the reference's bits
+// and write nothing outside its results (tests/limits/long_vectors.h).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "limits/long_vectors.h"
+#include "limits/repeated_region.h"
+#include "orthoeval/series.h"
+#include "reference/chebyshev_tables.h"
+#include "reference/orthoeval_reference.h"
+
+namespace {
+
+using limits_test::RepeatedRegion;
+
+struct Layout {
+    const char* name;
+    int queries;
+    int long_query;  // which query vector is long; the other holds one value
+};
+
+// D = 2: with one query vector the first coordinate is a scalar.
+const Layout layouts[] = {
+    {"one query vector", 1, 0},
+    {"first of a query grid", 2, 0},
+    {"second of a query grid", 2, 1},
+};
+
+TEST(LargeCounts, SeriesRunToTheEndOfTheLongestQueryVectors) {
+    constexpr int32_t T = 6;
+    const std::vector<double> C = chebyshev_tables::coefficient_table(T);
+    const std::vector<double> E = chebyshev_tables::exponent_table(T);
+    const int32_t n[2] = {4, 5};
+    std::vector<double> W(n[0] * n[1]);
+    for (size_t f = 0; f < W.size(); ++f) W[f] = 1.0 / (1.0 + static_cast<double>(f));
+    const double intervals[4] = {-1.0, 1.0, -2.0, 3.0};
+    std::vector<double> scratch(orthoeval::series_scratch_size(2, n, 1));
+
+    for (const int32_t length : limits_test::long_lengths) {
+        RepeatedRegion queries(static_cast<uint64_t>(length));
+        RepeatedRegion results(static_cast<uint64_t>(length));
+        const int32_t start = limits_test::start_of(length);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(std::string(layout.name) + ", length " + std::to_string(length));
+            const int long_dim = layout.queries == 1 ? 1 : layout.long_query;
+            // The long vector's values reach a little beyond its interval.
+            limits_test::fill_queries(queries, intervals[2 * long_dim] - 0.2,
+                                      intervals[2 * long_dim + 1] + 0.2);
+            limits_test::fill_file(results, limits_test::marker());
+
+            const double scalar = 0.3, other = 0.7;
+            const double* q[2] = {queries.data(), &other};
+            int32_t m[2] = {length, 1};
+            int32_t first[2] = {start, 0};
+            if (layout.queries == 2 && layout.long_query == 1) {
+                q[0] = &other;
+                q[1] = queries.data();
+                m[0] = 1;
+                m[1] = length;
+                first[0] = 0;
+                first[1] = start;
+            }
+            const double* Wp = W.data();
+            double* R = results.data();
+            orthoeval::series_eval_grid(2, layout.queries, 1, &R, m, &scalar, q, intervals, T, T,
+                                        n, C.data(), E.data(), &Wp, scratch.data(), first);
+            limits_test::expect_only(results, start, length, [&](int32_t i) {
+                double x[2];
+                limits_test::point_of(layout.queries, layout.long_query, scalar, other,
+                                      queries.data()[i], x);
+                return orthoeval_reference::series_at(2, x, intervals, T, n, C.data(), E.data(),
+                                                      W.data());
+            });
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+"""help(gridmex.NAME): the module's help as the host shows it, then the Python
+notes and an example that runs."""
+import doctest
+import inspect
+import os
+
+import pytest
+
+import gridmex
+
+names = [m[0] for m in gridmex.modules]
+table = os.path.join(os.path.dirname(__file__), "..", "..", "config", "modules.table")
+with open(table) as f:
+    table_names = [line.split()[0] for line in f if line[:1].isalpha()]
+
+
+def test_every_module_of_the_table_is_a_function():
+    assert names == table_names
+    assert all(callable(getattr(gridmex, n)) for n in names)
+
+
+@pytest.mark.parametrize("name", names)
+def test_help_holds_the_hosts_text_and_a_working_example(name):
+    doc = getattr(gridmex, name).__doc__
+    help_file = os.path.join(os.path.dirname(gridmex.__file__), "help", name + ".m")
+    with open(help_file) as f:
+        first = f.readline()[2:].strip()            # "% NAME  summary"
+    assert doc.startswith(first)
+    assert f"{name}:notRealDouble" in doc and ">>> " in doc
+    test = doctest.DocTestParser().get_doctest(doc, {}, name, None, 0)
+    runner = doctest.DocTestRunner()
+    runner.run(test)
+    assert runner.failures == 0 and runner.tries >= 3
+
+
+def test_signatures_come_from_the_usage_lines():
+    s = inspect.signature(gridmex.orthocoef32)
+    assert list(s.parameters)[:3] == ["N1", "N2", "N3"]
+    assert s.parameters["nargout"].default == 2

@@ -1,0 +1,108 @@
+"""How arguments are read: vectors, node arrays in either memory order,
+scalars, and the refusals of what is not float64."""
+import numpy as np
+import pytest
+
+import gridmex
+
+rng = np.random.default_rng(3)
+g1, g2, g3 = np.linspace(0, 1, 5), np.linspace(-1, 2, 7), np.linspace(3, 1, 4)
+v = rng.uniform(-1.5, 2.5, 11)   # some outside g2's range: extrapolated
+V = rng.standard_normal((5, 7))
+V3 = rng.standard_normal((5, 7, 4))
+
+
+def bits(a):
+    return np.asarray(a).reshape(-1, order="F").view(np.uint64)
+
+
+@pytest.mark.parametrize("name", ["gridlin211", "gridlin211d"])
+def test_a_1d_array_is_a_grid_vector_and_a_query_vector(name):
+    f = getattr(gridmex, name)
+    as_host = f(g1.reshape(1, -1), g2.reshape(1, -1), 0.3, v.reshape(-1, 1), np.asfortranarray(V))
+    r = f(g1, g2, 0.3, v, V)
+    assert r.shape == (11,) and as_host.shape == (11,)
+    assert r.dtype == np.float64 and r.flags.f_contiguous
+    assert np.array_equal(bits(r), bits(as_host))
+
+
+@pytest.mark.parametrize("name", ["gridlin321", "gridlin321d", "gridlin332", "gridlin332d"])
+def test_node_arrays_in_any_memory_order_give_the_same_bits(name):
+    f = getattr(gridmex, name)
+    q = 2 if name.startswith("gridlin332") else 1
+    k = 3 if q == 2 else 2
+    queries = [0.7] * (3 - q) + [v, v[:5]][:q] if q == 2 else [0.7, 0.2, v]
+    fortran = [np.asfortranarray(V3 * (i + 1)) for i in range(k)]
+    c_order = [np.ascontiguousarray(a) for a in fortran]
+    strided = [np.asfortranarray(np.repeat(a, 2, axis=0))[::2] for a in fortran]
+    results = [f(g1, g2, g3, *queries, *nodes) for nodes in (fortran, c_order, strided)]
+    for r in results[1:]:
+        for a, b in zip(results[0], r):
+            assert np.array_equal(bits(a), bits(b))
+    if q == 2:
+        assert results[0][0].shape == (11, 5) and results[0][0].flags.f_contiguous
+    # V[i1, i2, i3] is the node at (i1, i2, i3): at the nodes, the node values
+    r = f(g1, g2, g3, *([g1[1], g2[5]] if q == 1 else [g1[1]]),
+          *([np.array([g3[2]])] if q == 1 else [np.array([g2[5]]), np.array([g3[2]])]),
+          *c_order)
+    first = r[0].reshape(-1)[0]
+    assert first == pytest.approx(V3[1, 5, 2], rel=1e-14, abs=1e-14)
+
+
+def test_scalars_are_floats_or_single_values():
+    expected = gridmex.gridlin211(g1, g2, 0.3, v, V)
+    for s in (0.3, np.float64(0.3), np.array(0.3), np.array([[0.3]]), np.array([0.3, 9.0])):
+        assert np.array_equal(bits(gridmex.gridlin211(g1, g2, s, v, V)), bits(expected))
+
+
+@pytest.mark.parametrize("position, value", [
+    (1, list(g1)),                       # lists are not converted
+    (2, np.arange(7)),                   # ints
+    (3, 1),                              # a Python int as a scalar
+    (3, True),
+    (4, v.astype(np.float32)),
+    (5, V.astype(complex)),
+    (5, None),
+    (4, "v"),
+])
+@pytest.mark.parametrize("name", ["gridlin211", "gridlin211d"])
+def test_what_is_not_float64_is_refused(name, position, value):
+    args = [g1, g2, 0.3, v, V]
+    args[position - 1] = value
+    with pytest.raises(gridmex.Refused) as e:
+        getattr(gridmex, name)(*args)
+    assert e.value.identifier == f"{name}:notRealDouble"
+    assert str(e.value) == f"{name}: input {position} must be a real, full double array."
+    assert isinstance(e.value, ValueError)
+
+
+def test_refusals_keep_the_hosts_identifiers():
+    cases = [
+        (lambda: gridmex.gridlin211(g1, g2, 0.3, v), "gridlin211:notEnoughInputs"),
+        (lambda: gridmex.gridlin211(g1[:1], g2, 0.3, v, V), "gridlin211:gridTooShort"),
+        (lambda: gridmex.gridlin211(g1, g2, 0.3, v, V[:, :3]), "gridlin211:arrayTooShort"),
+        (lambda: gridmex.gridlin211(g1, g2, np.zeros(0), v, V), "gridlin211:emptyInput"),
+        (lambda: gridmex.gridlin321(g1, g2, g3, 0.1, 0.2, v, V3, V3, nargout=3),
+         "gridlin321:tooManyOutputs"),
+    ]
+    for call, identifier in cases:
+        with pytest.raises(gridmex.Refused) as e:
+            call()
+        assert e.value.identifier == identifier
+
+
+def test_nargout_asks_for_the_first_outputs():
+    both = gridmex.gridlin321d(g1, g2, g3, 0.1, 0.2, v, V3, 2 * V3)
+    assert isinstance(both, tuple) and len(both) == 2
+    first = gridmex.gridlin321d(g1, g2, g3, 0.1, 0.2, v, V3, 2 * V3, nargout=1)
+    assert isinstance(first, np.ndarray) and np.array_equal(bits(first), bits(both[0]))
+    assert np.array_equal(bits(gridmex.gridlin321(g1, g2, g3, 0.1, 0.2, v, V3, V3, nargout=0)),
+                          bits(both[0]))
+    with pytest.raises(TypeError):
+        gridmex.gridlin211(g1, g2, 0.3, v, V, outputs=1)
+
+
+def test_empty_query_vectors_give_empty_results():
+    for name in ("gridlin211", "gridlin211d"):
+        r = getattr(gridmex, name)(g1, g2, 0.3, np.zeros(0), V)
+        assert r.shape == (0,)
