@@ -4,7 +4,8 @@
 // NaN, Inf, -0, subnormal and huge values, empty queries, fewer outputs,
 // lengths past a block of lanes) with the results the reference gives.
 //
-//   make_golden DIR     writes DIR/gridlin.txt, orthoeval.txt, orthocoef.txt
+//   make_golden DIR     writes DIR/gridlin.txt, gridlinr.txt, orthoeval.txt,
+//                       orthocoef.txt
 //
 // The committed tables were made by this program; a test makes them again
 // and compares, so that the reference cannot move under the tables, and every
