@@ -43,7 +43,12 @@ class Runs:
         self.context = data.get("context", {}) if data else {}
         self.best, self.counters, self.errors = {}, {}, {}
         for b in (data or {}).get("benchmarks", []):
-            if b.get("run_type") != "iteration":
+            # Benchmarks that report only their statistics give their fastest
+            # repetition as the aggregate "min".
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") != "min":
+                    continue
+            elif b.get("run_type") != "iteration":
                 continue
             name = b["run_name"]
             if b.get("error_occurred"):
@@ -491,15 +496,21 @@ def main():
         say(f"## Other benchmarks: {os.path.basename(path)[:-5]} (CPU time per iteration)")
         say("")
         rows = []
-        for n in runs.names():
+        for n in sorted(runs.names()):
             if n in runs.errors:
-                rows.append([n, "error: " + runs.errors[n], ""])
+                rows.append([n, "error: " + runs.errors[n], "", ""])
                 continue
             extra = {k: v for k, v in runs.counters[n].items() if k not in STANDARD}
-            rows.append([n, duration(runs.ns(n)),
+            # A case timed for ours and for the C library ("case/numeric/...",
+            # "case/clib/..."): the ratio of the two, as bench_pow prints it.
+            parts = n.split("/")
+            clib = "/".join(parts[:1] + ["clib"] + parts[2:]) if len(parts) > 2 else None
+            against = (ratio(runs.ns(n), runs.ns(clib))
+                       if clib and clib != n and runs.ns(clib) else "")
+            rows.append([n, duration(runs.ns(n)), against,
                          ", ".join(f"{k}={v:.3g}" for k, v in extra.items()
                                    if isinstance(v, (int, float)))])
-        say(markdown(["benchmark", "time", "counters"], rows))
+        say(markdown(["benchmark", "time", "time / C library's", "counters"], rows))
         say("")
 
     text = "\n".join(out)
