@@ -18,10 +18,12 @@ if(GRIDMEX_HELP_DIR)
 endif()
 
 # The Octave package: `pkg install` builds it from source with mkoctfile. Its
-# source list is that of the product build, its module sources the generated
-# ones, its help and INDEX those of every module of the table.
+# source list is that of the product build (the sources the build generates,
+# such as gridlin's one file per configuration, included), its module sources
+# the generated ones, its help and INDEX those of every module of the table.
 set(GRIDMEX_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)  # copied to build/package by cmake/layout.cmake
 set(package_sources mexapi/octave_binding.cpp)
+set(package_generated)  # relative to the build tree
 set(package_targets mexapi_pipeline numeric)
 foreach(f ${GRIDMEX_FAMILIES})
   list(APPEND package_targets ${GRIDMEX_FAMILY_${f}_KERNELS})
@@ -37,8 +39,14 @@ foreach(t ${package_targets})
     if(NOT IS_ABSOLUTE ${s})
       set(s ${t_dir}/${s})
     endif()
-    file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
-    list(APPEND package_sources ${s})
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${s} NORMALIZE in_build)
+    if(in_build)
+      file(RELATIVE_PATH s ${CMAKE_BINARY_DIR} ${s})
+      list(APPEND package_generated ${s})
+    else()
+      file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
+      list(APPEND package_sources ${s})
+    endif()
   endforeach()
 endforeach()
 set(package_help ${CMAKE_BINARY_DIR}/package_help)
@@ -48,6 +56,7 @@ add_custom_target(octave_package
   COMMAND ${GRIDMEX_HELP_COMMAND} ${package_help} ${GRIDMEX_HELP_ARGUMENTS}
           --index ${package_help}/INDEX
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
+          -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
           -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} -DHELP=${package_help}
           -DOUT=${GRIDMEX_PACKAGE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/package.cmake
   DEPENDS ${GRIDMEX_HELP_DEPENDS}

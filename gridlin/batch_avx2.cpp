@@ -1,6 +1,11 @@
 // gridlin/batch_avx2.cpp - the AVX2 path of multilinear_batch: four query
 // points per instruction (gridlin/batch_lanes.h with gridlin/lanes_avx2.h).
 //
+// Compiled as it is, this file holds the path's cell location. Each
+// configuration's kernel is an object of its own: gridlin/CMakeLists.txt
+// generates one file per configuration that sets GRIDLIN_CONFIGURATION
+// (D, K, M) and includes this one.
+//
 // Only the code between LANE_AVX2_BEGIN and LANE_AVX2_END (numeric/
 // lane_paths.h) is compiled for AVX2, so the rest of the build runs on any x86
 // processor; multilinear_batch calls in here only when the processor and the
@@ -35,19 +40,18 @@ LANE_AVX2_BEGIN
 
 namespace gridlin {
 
+#if defined(GRIDLIN_CONFIGURATION)
 template <int D, int K, int M>
 void multilinear_batch_avx2(const BatchCall& call) {
     LaneKernels<Avx2Lanes>::batch<D, K, M>(call);
 }
-#define GRIDLIN_INSTANTIATE(D, K, M) \
-    template void multilinear_batch_avx2<D, K, M>(const BatchCall&);
-GRIDLIN_EACH_CONFIGURATION(GRIDLIN_INSTANTIATE)
-#undef GRIDLIN_INSTANTIATE
-
+template void multilinear_batch_avx2<GRIDLIN_CONFIGURATION>(const BatchCall&);
+#else
 void locate_cells_avx2(int32_t n, const double* g, int32_t count, const double* x,
                        CellWeights* out) {
     LaneKernels<Avx2Lanes>::locate_all(n, g, count, x, out);
 }
+#endif
 
 }  // namespace gridlin
 

@@ -16,10 +16,9 @@
 // compared with the reference on one machine.
 //
 // Each path is a template over the module's configuration (D dimensions, up
-// to K node arrays, M query vectors), instantiated in the path's own file for
-// every configuration; a module links only its own (the kernel library puts
-// every function in a section of its own, which the modules' link drops when
-// nothing calls it).
+// to K node arrays, M query vectors), instantiated for every configuration
+// (D = 2..5, K = 1..4, M = 1..2, listed in gridlin/CMakeLists.txt), each in an
+// object of its own: a module links only the objects of its own configuration.
 #pragma once
 #include <cstdint>
 
@@ -29,13 +28,6 @@
 
 #define GRIDLIN_SSE2_PATH LANE_SSE2_PATH
 #define GRIDLIN_AVX2_PATH LANE_AVX2_PATH
-
-// X(D, K, M) for every configuration of the modules: D = 2..5, K = 1..4,
-// M = 1..2.
-#define GRIDLIN_EACH_K(X, D, M) X(D, 1, M) X(D, 2, M) X(D, 3, M) X(D, 4, M)
-#define GRIDLIN_EACH_D(X, M) \
-    GRIDLIN_EACH_K(X, 2, M) GRIDLIN_EACH_K(X, 3, M) GRIDLIN_EACH_K(X, 4, M) GRIDLIN_EACH_K(X, 5, M)
-#define GRIDLIN_EACH_CONFIGURATION(X) GRIDLIN_EACH_D(X, 1) GRIDLIN_EACH_D(X, 2)
 
 namespace gridlin {
 

@@ -1,15 +1,18 @@
 # Assembles the Octave package gridmex-VERSION.tar.gz that `pkg install` builds
 # from source on the user's machine:
-#   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DMODULE_SOURCES=<dir>
-#         -DHELP=<dir> -DOUT=<dir> -P packaging/package.cmake
+#   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DBINARY_DIR=<tree>
+#         -DGENERATED=<file.cpp;...> -DMODULE_SOURCES=<dir> -DHELP=<dir>
+#         -DOUT=<dir> -P packaging/package.cmake
 # SOURCES are the product build's sources of the kernels and the host layer,
-# relative to the repo; MODULE_SOURCES the folder of its generated module
+# relative to the repo, GENERATED those it generates, relative to its tree
+# BINARY_DIR (they go to the same folders of src/, beside the sources they
+# include); MODULE_SOURCES the folder of its generated module
 # sources; HELP the folder of the modules' help files and INDEX. The package
 # holds DESCRIPTION, COPYING, NEWS, INDEX, the help files in inst/ and, in
 # src/, those sources with their headers, the module sources in src/generated/
 # and the Makefile that builds one module per source.
 cmake_minimum_required(VERSION 3.20)
-foreach(v SOURCE_DIR SOURCES MODULE_SOURCES HELP OUT)
+foreach(v SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES HELP OUT)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "package.cmake needs -D${v}=...")
   endif()
@@ -42,12 +45,17 @@ foreach(s ${SOURCES})
   list(APPEND dirs ${d})
   file(COPY ${SOURCE_DIR}/${s} DESTINATION ${root}/src/${d})
 endforeach()
+foreach(s ${GENERATED})
+  get_filename_component(d ${s} DIRECTORY)
+  file(COPY ${BINARY_DIR}/${s} DESTINATION ${root}/src/${d})
+endforeach()
 list(REMOVE_DUPLICATES dirs)
 foreach(d ${dirs})
   file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc)
   file(COPY ${headers} DESTINATION ${root}/src/${d})
 endforeach()
-string(REPLACE ";" " " source_line "${SOURCES}")
+set(all_sources ${SOURCES} ${GENERATED})
+string(REPLACE ";" " " source_line "${all_sources}")
 file(WRITE ${root}/src/sources.mk "# Generated with the package from the product build's source list.\nSOURCES := ${source_line}\n")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${name}.tar.gz ${name}
