@@ -1,7 +1,9 @@
 # Install rules and the Octave package (after cmake/help.cmake).
 #
 # cmake --install puts the modules of this build and their help into one
-# folder, the install prefix itself, for addpath.
+# folder, the install prefix itself, for addpath. Beside each NAME.mex goes
+# NAME.oct where this build makes it: Octave loads the .oct of a folder before
+# its .mex (the cheaper call), MATLAB ignores .oct files.
 if(GRIDMEX_HELP_DIR)
   if(WIN32)
     set(install_binding matlab)
@@ -13,6 +15,9 @@ if(GRIDMEX_HELP_DIR)
   endif()
   foreach(name ${GRIDMEX_BUILT_MODULES})
     install(TARGETS ${name}_${install_binding} LIBRARY DESTINATION .)
+    if(NOT WIN32 AND TARGET ${name}_oct)
+      install(TARGETS ${name}_oct LIBRARY DESTINATION .)
+    endif()
   endforeach()
   install(FILES ${GRIDMEX_HELP_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()
@@ -21,9 +26,20 @@ endif()
 # source list is that of the product build (the sources the build generates,
 # such as gridlin's one file per configuration, included), its module sources
 # the generated ones, its help and INDEX those of every module of the table.
+# Each module is built twice, as NAME.mex and NAME.oct; the exports of the
+# .oct modules with their help text are those the oct targets of this build
+# generate.
 set(GRIDMEX_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)  # copied to build/package by cmake/layout.cmake
-set(package_sources mexapi/octave_binding.cpp)
+set(package_sources mexapi/octave_binding.cpp mexapi/oct_binding.cpp)
 set(package_generated)  # relative to the build tree
+set(package_oct_sources)
+set(package_oct_targets)
+foreach(name ${GRIDMEX_MODULES_ALL})
+  if(TARGET ${name}_oct)
+    list(APPEND package_oct_sources ${CMAKE_BINARY_DIR}/generated/${name}_oct.cpp)
+    list(APPEND package_oct_targets ${name}_oct)
+  endif()
+endforeach()
 set(package_targets mexapi_pipeline numeric)
 foreach(f ${GRIDMEX_FAMILIES})
   list(APPEND package_targets ${GRIDMEX_FAMILY_${f}_KERNELS})
@@ -57,8 +73,14 @@ add_custom_target(octave_package
           --index ${package_help}/INDEX
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
           -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
-          -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} -DHELP=${package_help}
+          -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} "-DOCT_SOURCES=${package_oct_sources}"
+          -DHELP=${package_help}
           -DOUT=${GRIDMEX_PACKAGE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/package.cmake
   DEPENDS ${GRIDMEX_HELP_DEPENDS}
   COMMENT "Octave package in ${GRIDMEX_PACKAGE_DIR}"
   VERBATIM)
+# The exports' sources are written by the rules of the oct targets: the
+# package waits for those targets rather than repeat the rules.
+if(package_oct_targets)
+  add_dependencies(octave_package ${package_oct_targets})
+endif()

@@ -86,9 +86,12 @@ function(gridmex_add_module name binding dir suffix)
     target_link_libraries(${t} PRIVATE ${GRIDMEX_IMPORT_LIBS})
     gridmex_windows_module(${t})
   elseif(binding STREQUAL "oct")
+    # G<name>, the installer Octave looks for, is the one export: the rest
+    # is local, so that --gc-sections drops what the module does not call.
     target_link_directories(${t} PRIVATE ${GRIDMEX_OCTAVE_LIBDIR})
     target_link_libraries(${t} PRIVATE octinterp octave)
-    target_link_options(${t} PRIVATE -Wl,-Bsymbolic)
+    target_link_options(${t} PRIVATE -Wl,-Bsymbolic
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports-oct.map)
   elseif(binding STREQUAL "octave")
     target_link_directories(${t} PRIVATE ${GRIDMEX_OCTAVE_LIBDIR})
     target_link_libraries(${t} PRIVATE octinterp octave)

@@ -4,6 +4,8 @@
 // made: caught here, so that the module answers outOfMemory.
 #include "mexapi/oct_binding.h"
 
+#include <octave/oct.h>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -149,13 +151,22 @@ bool run(const octave_value_list& args, int nargout, Refusal& refusal,
     return true;
 }
 
-}  // namespace
-
-octave_value_list oct_call(const octave_value_list& args, int nargout) {
+octave_value_list call_module(const octave_value_list& args, int nargout) {
     Refusal refusal;
     octave_value_list result;
     if (!run(args, nargout, refusal, result)) host::raise(refusal.id, refusal.message);
     return result;
+}
+
+}  // namespace
+
+// What DEFUN_DLD's installer does, once for every module.
+octave_function* oct_install(const octave::dynamic_library& library, bool relative,
+                             const char* name, const char* doc) {
+    octave::check_version(OCTAVE_API_VERSION, name);
+    octave_dld_function* f = octave_dld_function::create(call_module, library, name, doc);
+    if (relative) f->mark_relative();
+    return f;
 }
 
 }  // namespace mexapi

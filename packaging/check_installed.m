@@ -1,7 +1,8 @@
 % Run after `pkg install` and `pkg load gridmex`, with expected_version set
 % to the project's version: the package as pkg and ver describe it, one call
-% of each family, the help beside the installed modules, and the refusal
-% identifiers. Prints a count of the checks; any failure is an error.
+% of each family, the .oct that Octave calls and the .mex beside it giving the
+% same bits, the help of the installed modules, and the refusal identifiers.
+% Prints a count of the checks; any failure is an error.
 checks = 0;
 function_dir = fileparts(which('gridlin332'));
 installed = pkg('list');
@@ -52,6 +53,46 @@ assert(isequal(size(W), [3 2]));
 v = orthoeval211_F([-1 1], [-1 1], QX, QY, W, C, E);
 assert(max(abs(v(:) - (1 + QX(:) - 2 * QX(:).^2) .* (0.5 - QY(:)))) < 1e-13);
 checks = checks + 2;
+
+% Octave calls the .oct of a module whose folder holds its .mex too; the .mex,
+% called from a folder holding only it with the package unloaded, gives the
+% same bits. One module of each family, on enough points for the kernels'
+% vector paths.
+q = sin((1:1001)' * 0.37) * 1.2;
+G = reshape(cos(1:35), 5, 7);
+[QX, QY] = ndgrid(sin(1:41) * 1.01, cos(1:23));
+same_call = {'gridlin211',     {0:4, 0:6, 0.7, 3 + 4 * q, G}
+             'gridlin211d',    {0:4, 0:6, 0.7, 3 + 4 * q, G}
+             'gridlinr211',    {[0 1 3 4 7], 0:6, 0.7, 3 + 4 * q, G}
+             'orthocoef21',    {2, 1, F, C, E, X}
+             'orthoeval211_F', {[-1 1], [-1 1], QX, QY, W, C, E}};
+from_oct = cell(rows(same_call), 1);
+for i = 1:rows(same_call)
+  name = same_call{i, 1};
+  assert(strcmp(which(name), fullfile(function_dir, [name '.oct'])), ...
+         '%s is %s, not the .oct of the package', name, which(name));
+  from_oct{i} = feval(name, same_call{i, 2}{:});
+end
+mex_dir = tempname();
+mkdir(mex_dir);
+for i = 1:rows(same_call)
+  copyfile(fullfile(function_dir, [same_call{i, 1} '.mex']), mex_dir);
+end
+pkg('unload', 'gridmex');
+addpath(mex_dir);
+for i = 1:rows(same_call)
+  name = same_call{i, 1};
+  assert(strcmp(which(name), fullfile(mex_dir, [name '.mex'])), '%s is %s, not the .mex', name, which(name));
+  from_mex = feval(name, same_call{i, 2}{:});
+  assert(isequal(size(from_mex), size(from_oct{i})) && ...
+         isequal(typecast(from_mex(:), 'uint64'), typecast(from_oct{i}(:), 'uint64')), ...
+         '%s: the .oct and the .mex differ', name);
+  checks = checks + 2;
+end
+rmpath(mex_dir);
+confirm_recursive_rmdir(false, 'local');
+rmdir(mex_dir, 's');
+pkg('load', 'gridmex');
 
 % The help of the installed modules.
 for name = {'gridlin332', 'orthoeval211_F', 'orthocoef21', 'gridlin211d'}

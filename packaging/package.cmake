@@ -1,18 +1,22 @@
 # Assembles the Octave package gridmex-VERSION.tar.gz that `pkg install` builds
 # from source on the user's machine:
 #   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DBINARY_DIR=<tree>
-#         -DGENERATED=<file.cpp;...> -DMODULE_SOURCES=<dir> -DHELP=<dir>
-#         -DOUT=<dir> -P packaging/package.cmake
+#         -DGENERATED=<file.cpp;...> -DMODULE_SOURCES=<dir>
+#         -DOCT_SOURCES=<NAME_oct.cpp;...> -DHELP=<dir> -DOUT=<dir>
+#         -P packaging/package.cmake
 # SOURCES are the product build's sources of the kernels and the host layer,
 # relative to the repo, GENERATED those it generates, relative to its tree
 # BINARY_DIR (they go to the same folders of src/, beside the sources they
-# include); MODULE_SOURCES the folder of its generated module
-# sources; HELP the folder of the modules' help files and INDEX. The package
-# holds DESCRIPTION, COPYING, NEWS, INDEX, the help files in inst/ and, in
-# src/, those sources with their headers, the module sources in src/generated/
-# and the Makefile that builds one module per source.
+# include); MODULE_SOURCES the folder of its generated module sources;
+# OCT_SOURCES its generated exports of the modules for Octave's own
+# interface, each with the module's help text; HELP the folder of the
+# modules' help files and INDEX. The package holds DESCRIPTION, COPYING, NEWS,
+# INDEX, the help files in inst/ and, in src/, those sources with their
+# headers, the module sources in src/generated/, the exports in
+# src/generated_oct/ and the Makefile that builds NAME.mex and NAME.oct from
+# each module source.
 cmake_minimum_required(VERSION 3.20)
-foreach(v SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES HELP OUT)
+foreach(v SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES OCT_SOURCES HELP OUT)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "package.cmake needs -D${v}=...")
   endif()
@@ -36,9 +40,15 @@ file(COPY ${HELP}/INDEX DESTINATION ${root})
 file(GLOB help_files ${HELP}/*.m)
 file(COPY ${help_files} ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${root}/inst)
 
-file(COPY ${here}/src/Makefile ${SOURCE_DIR}/cmake/exports-octave.map DESTINATION ${root}/src)
+file(COPY ${here}/src/Makefile ${SOURCE_DIR}/cmake/exports-octave.map
+          ${SOURCE_DIR}/cmake/exports-oct.map DESTINATION ${root}/src)
 file(GLOB module_sources ${MODULE_SOURCES}/*.cpp)
 file(COPY ${module_sources} DESTINATION ${root}/src/generated)
+if(OCT_SOURCES)
+  file(COPY ${OCT_SOURCES} DESTINATION ${root}/src/generated_oct)
+else()
+  message(WARNING "the package holds the MEX modules alone: this build makes no .oct modules (no Octave)")
+endif()
 set(dirs)
 foreach(s ${SOURCES})
   get_filename_component(d ${s} DIRECTORY)

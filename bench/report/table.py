@@ -125,8 +125,9 @@ class HostCalls:
         say("")
         say(f"Octave {self.version}, one process, each repetition timing every variant in turn; "
             "a figure is CPU time per call over at least 0.1 s of calls, the smallest of the "
-            "repetitions. \"MEX\" is the module through Octave's MEX interface (what is "
-            "installed), \".oct\" the same module through Octave's own interface. \"Above "
+            "repetitions. \"MEX\" is the module through Octave's MEX interface (what MATLAB "
+            "calls), \".oct\" the same module through Octave's own interface (what Octave "
+            "calls from an install or the package, where both are). \"Above "
             "empty\" is our own cost: the module less an empty module of the same interface "
             "called with the same inputs and outputs. Copying / direct compares the copying form "
             "with its direct form at the same size; interpn gets the same points. orthocoef "

@@ -6,17 +6,21 @@
 # of each deliverable it builds (Linux: all of them; win32, win64: those whose
 # builds column in config/modules.table lists it; win32-all, win64-all, the
 # every-module trees, and win32-zip, win64-zip, the unpacked release archives:
-# all of them), all equal. The Octave and Python columns are optional: shown as
-# "n/a" where Octave, or Python's headers and numpy, are not installed.
+# all of them), all equal. The Octave columns (linux64-octave, the MEX modules;
+# linux64-oct, those for Octave's own interface) and the Python column are
+# optional: shown as "n/a" where Octave, or Python's headers and numpy, are not
+# installed.
 # Run from the top of the repository.
 dir=$1
-builds="linux64-octave linux64-testhost linux32-testhost win32 win64 win32-all win64-all win32-zip win64-zip linux64-python"
+builds="linux64-octave linux64-oct linux64-testhost linux32-testhost win32 win64 win32-all win64-all win32-zip win64-zip linux64-python"
 status=0
 for b in $builds; do
   f=$dir/$b.txt
   if [ ! -f "$f" ] || [ "$f" -ot "$dir/corpus.bin" ]; then
     if [ "$b" = linux64-octave ]; then
       echo "note: no Octave replay (is octave installed?)"
+    elif [ "$b" = linux64-oct ]; then
+      echo "note: no Octave replay of the .oct modules (is octave installed?)"
     elif [ "$b" = linux64-python ]; then
       echo "note: no Python replay (are python3-dev and python3-numpy installed?)"
     else

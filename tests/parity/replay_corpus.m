@@ -1,6 +1,7 @@
 function replay_corpus(corpus_path, module_dir, results_path)
   % Replays the case corpus (format in testhost/corpus.h) against the Octave
-  % modules in module_dir: every output bit for bit, every refusal with the
+  % modules in module_dir (the MEX ones or those for Octave's own interface,
+  % whichever the folder holds): every output bit for bit, every refusal with the
   % same error id (and message, after the "NAME: " Octave puts in front).
   % Prints "NAME equal/total" per module, writes "NAME EQUAL TOTAL" lines to
   % results_path and exits non-zero unless every case is equal.
@@ -22,6 +23,14 @@ function replay_corpus(corpus_path, module_dir, results_path)
     c = read_case(f);
     j = find(strcmp(names, c.module));
     if isempty(j)
+      % The module itself, not one of the same name from elsewhere on the path.
+      [loaded_from, ~, ext] = fileparts(which(c.module));
+      if ~strcmp(loaded_from, module_dir)
+        error('%s is loaded from %s, not from %s', c.module, which(c.module), module_dir);
+      end
+      if isempty(names)
+        printf('the modules of %s, as NAME%s\n', module_dir, ext);
+      end
       names{end + 1} = c.module;
       equal(end + 1) = 0;
       total(end + 1) = 0;
