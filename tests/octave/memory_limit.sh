@@ -3,7 +3,10 @@
 # each family and form runs under address-space limits (ulimit -v) from the
 # process's peak before the call up to a limit where the call succeeds, in
 # steps of half a large array. Every call must either succeed or raise
-# NAME:outOfMemory, and Octave must go on to compute the next call.
+# NAME:outOfMemory, and Octave must go on to compute the next call. A limit
+# that leaves no room for the inputs themselves (the address space of a run
+# differs a little from the probe's) is raised by a quarter step and tried
+# again.
 # Usage: memory_limit.sh OCTAVE_CLI MODULE_DIR
 set -u
 octave=$1 modules=$2
@@ -22,6 +25,7 @@ for name in gridlin211 gridlin211d orthoeval211_T orthocoef21; do
     out=$(run $limit $name call)
     outcome=$(echo "$out" | head -1)
     case "$outcome" in
+      inputs) limit=$((limit + step / 4)); continue ;;  # below the inputs' own needs
       ok) ;;
       "$name:outOfMemory") refused=$((refused + 1)) ;;
       *) echo "FAIL $name at $limit kB: $out"; failed=1; break ;;

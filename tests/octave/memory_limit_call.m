@@ -4,10 +4,18 @@ function memory_limit_call(name, mode)
   % it takes. mode 'probe': print the process's peak address space after the
   % inputs are made (VmPeak, kB) and the size of one large array (kB).
   % mode 'call': print the outcome (ok, or the error's identifier), then
-  % compute a small call to show the host still runs, and print alive.
-  [args, large] = inputs_for(name);
+  % compute a small call to show the host still runs, and print alive; or
+  % print inputs when the limit leaves no room for the inputs themselves
+  % (the process's address space differs a little from run to run).
   if strcmp(mode, 'probe')
+    [args, large] = inputs_for(name);
     printf('%d %d\n', vm_peak(), ceil(large / 1024));
+    return;
+  end
+  try
+    args = inputs_for(name);
+  catch
+    printf('inputs\n');
     return;
   end
   try
