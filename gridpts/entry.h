@@ -93,8 +93,14 @@ inline bool read_queries(const mexapi::Call& call, mexapi::Refusal& refusal, int
         }
     }
     q.fill = fill;
-    if (fill && !mexapi::scalar_value(call, refusal, first + arrays, "fill value", q.fill_value))
-        return false;
+    if (!fill) return true;
+    const int at = first + arrays;
+    const int64_t held = host::elements(call.in[at - 1]);
+    if (held != 1)
+        return mexapi::refuse(call, refusal, "badQuery",
+                              "input %d (fill value) holds %lld %s; a fill value is one value.", at,
+                              static_cast<long long>(held), mexapi::plural(held, "value", "values"));
+    q.fill_value = host::scalar(call.in[at - 1]);
     return true;
 }
 

@@ -5,7 +5,7 @@
 //   then the query points, in one of two forms:
 //     one N x D point matrix (column d holds coordinate d), or
 //     D coordinate arrays of N values each, whatever their shapes;
-//   then, optionally, a fill value (its first element).
+//   then, optionally, a fill value (one value).
 // Outputs 1..K: N x 1, one per node array.
 //
 // Which form a call uses follows from the number t of inputs after the node
@@ -40,7 +40,6 @@ constexpr mexapi::Signature signature(int D, int K, char /*Q*/, bool searched = 
     s.refuses("gridTooShort");
     if (searched) s.refuses("gridNotMonotone");
     s.refuses("badQuery");
-    s.refuses("emptyInput");  // a fill value without a value
     return s;
 }
 
