@@ -5,7 +5,7 @@
 # module of config/modules.table (NAME.mexwBITS from MODULE_DIR), the help file
 # NAME.m beside each and Contents.m (from HELP, written for every module on both
 # platforms: the archive carries every module whatever the table's builds
-# column), chebyshev_tables.m, README.md and LICENSE.
+# column), chebyshev_tables.m, gridinterpn.m, README.md and LICENSE.
 cmake_minimum_required(VERSION 3.20)
 foreach(v SOURCE_DIR MODULE_DIR BITS VERSION HELP OUT)
   if(NOT DEFINED ${v})
@@ -31,7 +31,8 @@ foreach(name ${modules})
   endif()
   file(COPY ${m} ${HELP}/${name}.m DESTINATION ${stage}/${folder})
 endforeach()
-file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${stage}/${folder})
+file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/gridpts/gridinterpn.m
+     DESTINATION ${stage}/${folder})
 file(COPY ${SOURCE_DIR}/README.md ${SOURCE_DIR}/LICENSE DESTINATION ${stage}/${folder})
 
 # A sorted listing, with one fixed modification time.

@@ -28,8 +28,9 @@ from . import _gridmex
 from ._docs import docstring
 from ._gridmex import Refused
 from .chebyshev import chebyshev_tables
+from .interpn import RegularGridInterpolator, interpn
 
-__all__ = ["Refused", "chebyshev_tables", "modules"]
+__all__ = ["Refused", "RegularGridInterpolator", "chebyshev_tables", "interpn", "modules"]
 
 #: (name, family, D, K, Q) of every module, as in the configuration table.
 modules = _gridmex.modules
