@@ -26,6 +26,9 @@
 //   @block NAME / @endblock, @use NAME  text shared by the templates
 //   @title TEXT, @contents TEXT         the family's heading and the module's
 //                          line in Contents.m
+//   @row KIND | POINTS | OUTPUT        the module's row of the README's table
+//                          of modules: what it is, its query points and the
+//                          shape of each output
 // Other lines longer than 79 characters are wrapped at spaces, under their
 // own indentation.
 #pragma once
@@ -84,7 +87,7 @@ public:
 
     // The whole help text of the module from its family's template lines.
     std::string fill(const std::vector<std::string>& lines, std::string* title,
-                     std::string* contents) {
+                     std::string* contents, std::string* row = nullptr) {
         std::string out;
         std::vector<bool> keep{true}, taken{true};
         std::map<std::string, std::string> refusals;
@@ -113,6 +116,8 @@ public:
                 if (title) *title = expand(rest);
             } else if (directive == "@contents") {
                 if (contents) *contents = expand(rest);
+            } else if (directive == "@row") {
+                if (row) *row = expand(rest);
             } else if (directive == "@item") {
                 const std::size_t bar = rest.find(" | ");
                 out += item(expand(rest.substr(0, bar)), expand(rest.substr(bar + 3)));
