@@ -20,7 +20,7 @@
 
 #include "gridlin/batch_paths.h"
 #include "gridlin/multilinear.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

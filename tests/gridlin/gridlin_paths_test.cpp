@@ -19,7 +19,7 @@
 #include "gridlin/grid_axis.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/query_tiles.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

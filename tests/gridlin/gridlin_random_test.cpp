@@ -18,7 +18,7 @@
 #include "gridlin/batch_paths.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 #include "reference/random_numbers.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gridlin/batch_paths.h"
 #include "limits/long_vectors.h"
 #include "limits/repeated_region.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

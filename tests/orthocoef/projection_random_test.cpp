@@ -11,7 +11,7 @@
 
 #include "orthocoef/projection.h"
 #include "orthoeval/bits.h"
-#include "reference/orthocoef_reference.h"
+#include "orthocoef/reference.h"
 
 namespace {
 

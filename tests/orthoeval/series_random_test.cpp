@@ -11,7 +11,7 @@
 
 #include "orthoeval/bits.h"
 #include "orthoeval/series.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
