@@ -20,7 +20,7 @@
 
 #include "gridlin/multilinear.h"
 #include "numeric/lane_paths.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

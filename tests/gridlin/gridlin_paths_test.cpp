@@ -20,7 +20,7 @@
 #include "gridlin/multilinear.h"
 #include "gridlin/query_tiles.h"
 #include "lane_path_test.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
 #include "lane_path_test.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 #include "reference/random_numbers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "gridlinr/searched_batch.h"
 #include "lane_path_test.h"
 #include "reference/bits.h"
-#include "reference/gridlinr_reference.h"
+#include "gridlinr/reference.h"
 #include "reference/random_numbers.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "lane_path_test.h"
 #include "limits/long_vectors.h"
 #include "limits/repeated_region.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

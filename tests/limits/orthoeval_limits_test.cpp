@@ -14,7 +14,7 @@
 #include "limits/repeated_region.h"
 #include "orthoeval/series.h"
 #include "reference/chebyshev_tables.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 

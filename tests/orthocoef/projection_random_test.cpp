@@ -13,7 +13,7 @@
 #include "lane_path_test.h"
 #include "orthocoef/projection.h"
 #include "orthoeval/bits.h"
-#include "reference/orthocoef_reference.h"
+#include "orthocoef/reference.h"
 
 namespace {
 

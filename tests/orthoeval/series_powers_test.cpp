@@ -17,7 +17,7 @@
 #include "numeric/pow.h"
 #include "orthoeval/bits.h"
 #include "orthoeval/series.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 

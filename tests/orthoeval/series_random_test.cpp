@@ -12,7 +12,7 @@
 #include "lane_path_test.h"
 #include "orthoeval/bits.h"
 #include "orthoeval/series.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
