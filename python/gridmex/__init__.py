@@ -32,9 +32,9 @@ from .chebyshev import chebyshev_tables
 __all__ = ["Refused", "chebyshev_tables", "modules"]
 
 #: (name, family, D, K, Q) of every module, as in the configuration table.
-modules = _gridmex.modules
+modules = tuple(m[:5] for m in _gridmex.modules)
 
-for _name, _family, _d, _k, _q in modules:
+for _name, _family, _d, _k, _q, _groups in _gridmex.modules:
     globals()[_name] = _gridmex.function(_name, docstring(_name, _family, _d, _k, _q))
     __all__.append(_name)
-del _name, _family, _d, _k, _q
+del _name, _family, _d, _k, _q, _groups
