@@ -31,12 +31,14 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mexapi/call.h"
@@ -499,8 +501,8 @@ PyObject* shaped(const gridmex_python::Module& m, const std::vector<Argument>& i
     return vector;
 }
 
-PyObject* call_module(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-    const auto& m = gridmex_python::modules[PyLong_AsLong(self)];
+PyObject* call_module(const gridmex_python::Module& m, PyObject* const* args, Py_ssize_t nargs,
+                      PyObject* kwnames) {
     long long nargout;
     PyObject* nargout_object;
     if (!read_nargout(m, args, nargs, kwnames, nargout, nargout_object)) return nullptr;
@@ -583,6 +585,21 @@ PyObject* call_module(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
     return tuple;
 }
 
+// One C function per module, so that each Python function is a plain
+// built-in function of _gridmex (help() shows no `self`).
+template <int I>
+PyObject* call_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return call_module(gridmex_python::modules[I], args, nargs, kwnames);
+}
+using Entry = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
+template <std::size_t... I>
+constexpr std::array<Entry, sizeof...(I)> entries_of(std::index_sequence<I...>) {
+    return {&call_at<static_cast<int>(I)>...};
+}
+constexpr auto entries = entries_of(std::make_index_sequence<gridmex_python::module_count>());
+
+PyObject* extension = nullptr;  // _gridmex, the functions' module
+
 // One method definition per module, its text filled in by function().
 PyMethodDef definitions[gridmex_python::module_count];
 std::string docs[gridmex_python::module_count];
@@ -596,16 +613,13 @@ PyObject* function(PyObject*, PyObject* args) {
         if (std::strcmp(gridmex_python::modules[i].name, name) != 0) continue;
         docs[i] = doc;
         definitions[i].ml_name = gridmex_python::modules[i].name;
-        definitions[i].ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_module));
+        definitions[i].ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entries[i]));
         definitions[i].ml_flags = METH_FASTCALL | METH_KEYWORDS;
         definitions[i].ml_doc = docs[i].c_str();
-        PyObject* index = PyLong_FromLong(i);
-        if (index == nullptr) return nullptr;
         PyObject* package = PyUnicode_FromString("gridmex");
         PyObject* f = package == nullptr ? nullptr
-                                         : PyCFunction_NewEx(&definitions[i], index, package);
+                                         : PyCFunction_NewEx(&definitions[i], extension, package);
         Py_XDECREF(package);
-        Py_DECREF(index);
         return f;
     }
     PyErr_Format(PyExc_KeyError, "no module %s", name);
@@ -650,6 +664,7 @@ PyMODINIT_FUNC PyInit__gridmex() {
     import_array();
     PyObject* module = PyModule_Create(&module_definition);
     if (module == nullptr) return nullptr;
+    extension = module;  // borrowed: the module lives as long as the process
     refused_type = PyErr_NewExceptionWithDoc(
         "gridmex.Refused",
         "A call the module refused before any output existed. `identifier` is the "
