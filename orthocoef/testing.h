@@ -96,7 +96,9 @@ struct Testing : family_testing::Words {
         int64_t nodes = 0, weights = 0, T = 0, table = 0;
     };
 
-    static void rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, Sizes& z) {
+    // The family's reading rules; with `values`, the outputs of a valid call.
+    static void model(const Layout& l, const std::vector<Seen>& in, Verdict& v, Results* values) {
+        Sizes z;
         const int D = l.D, K = l.K;
         bool orders_known = true;
         for (int d = 0; d < D; ++d) {
@@ -133,6 +135,7 @@ struct Testing : family_testing::Words {
         v.e.work = static_cast<double>(z.weights) * static_cast<double>(z.nodes) * D *
                        static_cast<double>(z.T) * 2 +
                    static_cast<double>(z.table) * 3;
+        if (values) compute(l, in, z, *values);
     }
 
     static void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z, Results& R) {
@@ -160,7 +163,7 @@ struct Testing : family_testing::Words {
 
     // Sizes past 32 bits; orders out of range or above the table order; and the
     // orders at the limits that must still compute.
-    static void limit_faults(const Layout& l, const CallInputs& base, std::vector<Fault>& f) {
+    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& f) {
         using size_inputs::ramp;
         const int D = l.D, K = l.K;
         std::vector<int32_t> huge(static_cast<std::size_t>(D), 1);
@@ -404,16 +407,6 @@ struct Testing : family_testing::Words {
         cases.push_back(golden_case(c, r, {{}, {}, 1, true, K - 1}));
     }
 
-    // --- the contract (tests/registry/family_testing.h)
-
-    static void model(const Layout& l, const std::vector<Seen>& in, Verdict& v, Results* values) {
-        Sizes z;
-        rules(l, in, v, z);
-        if (values) compute(l, in, z, *values);
-    }
-    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& out) {
-        limit_faults(l, base, out);
-    }
 };
 
 }  // namespace orthocoef

@@ -99,7 +99,9 @@ struct Testing : family_testing::Words {
         int64_t points = 0, weights = 0, r = 0, c = 0, table = 0;
     };
 
-    static void rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, Sizes& z) {
+    // The family's reading rules; with `values`, the outputs of a valid call.
+    static void model(const Layout& l, const std::vector<Seen>& in, Verdict& v, Results* values) {
+        Sizes z;
         const int D = l.D, K = l.K, M = l.M;
         for (int d = 0; d < D; ++d) v.holds(in[l.at(intervals, d)], 2);
         if (array_form(l)) {
@@ -128,6 +130,7 @@ struct Testing : family_testing::Words {
         for (int64_t nd : z.n) basis += static_cast<double>(nd) * static_cast<double>(nd);
         v.e.work = static_cast<double>(z.points) * (basis + static_cast<double>(z.weights) * K * D) +
                    static_cast<double>(z.table);
+        if (values) compute(l, in, z, *values);
     }
 
     static void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z, Results& R) {
@@ -168,7 +171,7 @@ struct Testing : family_testing::Words {
     }
 
     // Sizes past 32 bits, and tables a row or a column too small for the weights.
-    static void limit_faults(const Layout& l, const CallInputs& base, std::vector<Fault>& f) {
+    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& f) {
         using size_inputs::ramp;
         const int D = l.D, K = l.K;
         auto huge_extents = [](int k, int read) {
@@ -561,16 +564,6 @@ struct Testing : family_testing::Words {
         add({Interval::shifted, {}, 1, points(5, 2), true, K - 1});
     }
 
-    // --- the contract (tests/registry/family_testing.h)
-
-    static void model(const Layout& l, const std::vector<Seen>& in, Verdict& v, Results* values) {
-        Sizes z;
-        rules(l, in, v, z);
-        if (values) compute(l, in, z, *values);
-    }
-    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& out) {
-        limit_faults(l, base, out);
-    }
 };
 
 }  // namespace orthoeval
