@@ -58,6 +58,12 @@ inline bool read_queries(const mexapi::Call& call, mexapi::Refusal& refusal, int
                               trailing);
     if (matrix) {
         const host::Array* a = call.in[first - 1];
+        // Fewer values than N rows of D hold is a short array; more columns
+        // than D, a wrong matrix.
+        if (!mexapi::rows_size(call, refusal, first, "query points", q.points)) return false;
+        if (!mexapi::holds_values(call, refusal, first, "query points",
+                                  static_cast<int64_t>(q.points) * D))
+            return false;
         const int64_t columns = host::columns(a);
         if (columns != D)
             return mexapi::refuse(call, refusal, "badQuery",
@@ -65,10 +71,6 @@ inline bool read_queries(const mexapi::Call& call, mexapi::Refusal& refusal, int
                                   "has one column per dimension, %d.",
                                   first, static_cast<long long>(columns),
                                   mexapi::plural(columns, "column", "columns"), D);
-        if (!mexapi::rows_size(call, refusal, first, "query points", q.points)) return false;
-        if (!mexapi::holds_values(call, refusal, first, "query points",
-                                  static_cast<int64_t>(q.points) * D))
-            return false;
         const double* data = host::data(a);
         for (int d = 0; d < D; ++d) q.x[d] = data + static_cast<int64_t>(q.points) * d;
     } else {
@@ -154,7 +156,7 @@ bool points_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     double* R[K];
     for (int k = 0; k < outputs.count; ++k) R[k] = host::data(outputs.made[k]);
     const PointsCall c{D, outputs.count, n, g, q.points, q.x, V, R, q.fill, q.fill_value};
-    points_on<D>(numeric::widest_lane_path(), Searched, c);
+    points_on<D>(Searched, c);
     return true;
 }
 

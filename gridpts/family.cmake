@@ -3,8 +3,10 @@
 gridmex_family(gridpts
   ENTRY gridpts::arithmetic_entry HEADER gridpts/entry.h
   SIGNATURE gridpts::signature DESCRIPTION gridpts/signature.h
-  KERNELS gridpts_kernels HELP gridpts/help.m.in)
+  KERNELS gridpts_kernels HELP gridpts/help.m.in
+  TESTING gridpts::Testing)
 gridmex_family(gridptsr
   ENTRY gridpts::searched_entry HEADER gridpts/entry.h
   SIGNATURE gridpts::searched_signature DESCRIPTION gridpts/signature.h
-  KERNELS gridpts_kernels HELP gridpts/help.m.in)
+  KERNELS gridpts_kernels HELP gridpts/help.m.in
+  TESTING gridpts::SearchedTesting)

@@ -11,8 +11,8 @@
 #pragma once
 #include <cstdint>
 
-#include "tests/reference/gridlin_reference.h"
-#include "tests/reference/gridlinr_reference.h"
+#include "gridlin/reference.h"
+#include "gridlinr/reference.h"
 
 namespace gridpts_reference {
 

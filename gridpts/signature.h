@@ -21,13 +21,14 @@
 // the entry reads the rest from the input count.
 #pragma once
 #include "mexapi/signature.h"
+#include "numeric/kernel_limits.h"
 
 namespace gridpts {
 
 enum Group { grid_vectors, node_arrays, query_points };
 
-constexpr int max_dims = 5;
-constexpr int max_arrays = 4;
+using numeric::max_arrays;
+using numeric::max_dims;
 
 constexpr mexapi::Signature signature(int D, int K, char /*Q*/, bool searched = false) {
     mexapi::Signature s;
@@ -35,6 +36,7 @@ constexpr mexapi::Signature signature(int D, int K, char /*Q*/, bool searched = 
     s.add("grid vector", D, mexapi::Reading::columns)
         .add("node array", K, mexapi::Reading::derived)
         .add("query points", 1, mexapi::Reading::rows);
+    s.optional_inputs = D;  // D - 1 more coordinate arrays, then a fill value
     s.outputs = K;
     s.output_extents = 1;
     s.refuses("gridTooShort");
