@@ -36,7 +36,7 @@ constexpr mexapi::Signature signature(int D, int K, char /*Q*/, bool searched = 
     s.add("grid vector", D, mexapi::Reading::columns)
         .add("node array", K, mexapi::Reading::derived)
         .add("query points", 1, mexapi::Reading::rows);
-    s.optional_inputs = D;  // D - 1 more coordinate arrays, then a fill value
+    s.optional_inputs = true;  // D - 1 more coordinate arrays, a fill value
     s.outputs = K;
     s.output_extents = 1;
     s.refuses("gridTooShort");

@@ -26,7 +26,7 @@ inline Expectation expect_call(const Layout& l, const CallInputs& c) {
     }
     if (c.nlhs > l.K) v.add("tooManyOutputs");
     std::vector<model::Seen> in;
-    const int seen = std::min(static_cast<int>(c.args.size()), R + l.signature.optional_inputs);
+    const int seen = l.signature.optional_inputs ? static_cast<int>(c.args.size()) : R;
     e.need.assign(static_cast<std::size_t>(seen), 0);
     for (int k = 0; k < seen; ++k) {
         in.push_back(model::see(c.args[k], k));
@@ -39,7 +39,7 @@ inline Expectation expect_call(const Layout& l, const CallInputs& c) {
 // The values of a valid call's outputs, by the family's literal reference.
 inline void compute_expected(const Layout& l, const CallInputs& c, Expectation& e) {
     std::vector<model::Seen> in;
-    const int seen = std::min(static_cast<int>(c.args.size()), l.inputs() + l.signature.optional_inputs);
+    const int seen = l.signature.optional_inputs ? static_cast<int>(c.args.size()) : l.inputs();
     for (int k = 0; k < seen; ++k) in.push_back(model::see(c.args[k], k));
     Expectation scratch;
     scratch.need.assign(in.size(), 0);

@@ -236,7 +236,7 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
         CallInputs c;
         base_call(m.config, m.l, ++seed, c);
         c.nlhs = 0;
-        if (m.l.signature.optional_inputs == 0)
+        if (!m.l.signature.optional_inputs)
             for (testhost::ClassId cls : detail::other_classes) c.add(class_arg(cls, {2, 2}));
         expect_computed(m, c, matrix, "nlhs 0 and extra inputs");
     }
