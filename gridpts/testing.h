@@ -245,20 +245,16 @@ struct TestingOf : family_testing::Words {
                                in.replace(1, long_row(46341));
                                in.replace(2, long_row(46341));
                            }});
+        if (D == 1) return;  // one array of coordinates: every length is valid
         out.push_back({"arrayTooShort", "a node array of 2^29 + 2^15 values", [c, D](CallInputs& in) {
                            small_call(c, in);
-                           if (D == 1) {
-                               in.replace(1, long_row((1 << 29) + (1 << 15)));
-                               return;
-                           }
                            in.replace(1, long_row(32768 >> (D - 2)));
                            in.replace(2, long_row(16385));
                        }});
-        // A point matrix of 2^30 rows: N * D values are needed, none held.
+        // A point matrix of 2^30 rows and no columns: N * D values past 2^31 are needed.
         out.push_back({"arrayTooShort", "a point matrix of 2^30 rows", [c, D](CallInputs& in) {
                            small_call(c, in);
-                           in.replace(D + c.k + 1, long_column(1 << 30));
-                           (void)D;
+                           in.replace(D + c.k + 1, fuzz_calls::double_arg({1 << 30, 0}, {}));
                        }});
     }
 
