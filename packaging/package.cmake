@@ -60,8 +60,21 @@ foreach(s ${GENERATED})
   file(COPY ${BINARY_DIR}/${s} DESTINATION ${root}/src/${d})
 endforeach()
 list(REMOVE_DUPLICATES dirs)
+# Headers a folder's build generates (FOLDER/generated/ in the tree, on that
+# folder's include path), at the same place under src/, which is on every
+# compilation's.
+file(GLOB generated_roots LIST_DIRECTORIES true ${BINARY_DIR}/*/generated)
+foreach(r ${generated_roots})
+  file(GLOB_RECURSE generated_headers RELATIVE ${r} ${r}/*.h)
+  foreach(h ${generated_headers})
+    get_filename_component(d ${h} DIRECTORY)
+    file(COPY ${r}/${h} DESTINATION ${root}/src/${d})
+  endforeach()
+endforeach()
+# Headers, tables and the kernel bodies that per-path sources include (a
+# folder's .cpp beside the ones compiled on their own).
 foreach(d ${dirs})
-  file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc)
+  file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc ${SOURCE_DIR}/${d}/*.cpp)
   file(COPY ${headers} DESTINATION ${root}/src/${d})
 endforeach()
 set(all_sources ${SOURCES} ${GENERATED})
