@@ -6,8 +6,8 @@
 
 #include "host_fixture.h"
 #include "tests/reference/chebyshev_tables.h"
-#include "tests/reference/orthocoef_reference.h"
-#include "tests/reference/orthoeval_reference.h"
+#include "orthocoef/reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
