@@ -17,8 +17,14 @@ function failed = whole_calls(binding, names, counts)
     name = names{i};
     for n = counts
       t0 = tic;
-      [args, check, too_large] = call_inputs(name, n, P);
       out = cell(1, outputs_of(name));
+      try
+        [args, check, too_large] = call_inputs(name, n, P);
+      catch err
+        printf('%-9s %-4s %-15s %10d inputs: %s\n', family_of(name), binding, name, n, err.message);
+        failed = true;
+        continue;
+      end
       try
         [out{:}] = feval(name, args{:});
         if too_large
