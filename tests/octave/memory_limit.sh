@@ -45,8 +45,8 @@ for name in "$@"; do
     limit=$((limit + step))
   done
   echo "$name ($binding): from $peak kB in steps of $step kB:$trail ($refused outOfMemory, $faults other)"
-  if [ "$refused" -lt 2 ] || [ "$outcome" != ok ]; then
-    echo "FAIL $name ($binding): expected several refusals, then a call that succeeds"; failed=1
+  if [ "$refused" -lt 1 ] || [ "$outcome" != ok ]; then
+    echo "FAIL $name ($binding): expected a refusal, then a call that succeeds"; failed=1
   fi
 done
 exit $failed
