@@ -7,7 +7,10 @@
 // call on few points asks the host once rather than once per array. Large
 // arrays get a block of their own (mexapi/page_memory.h populates those).
 // Every array starts at a 64-byte boundary. A byte size that overflows
-// counts as a failed allocation.
+// counts as a failed allocation, and so does an array that takes the call's
+// work memory past what the system can still give (mexapi/memory_room.h):
+// once the call holds 64 MiB, the room is read, and the call's total is held
+// to it from then on, before the new array's pages are written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,9 @@ private:
     int count_ = 0;
     char* shared_next_ = nullptr;  // the free part of the block small arrays share
     std::size_t shared_left_ = 0;
+    uint64_t held_bytes_ = 0;      // in the blocks held
+    uint64_t room_ = 0;            // what the system could give when first read
+    bool room_read_ = false;
 };
 
 }  // namespace mexapi
