@@ -71,7 +71,7 @@ void work_memory(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgName("points")->Unit(benchmark::kMicrosecond);
-    for (int64_t n : {10000, 100000, 1000000, 4000000}) b->Arg(n);
+    for (int64_t n : {8000, 16000, 32000, 100000, 1000000, 4000000}) b->Arg(n);
 }
 
 BENCHMARK(work_memory<Malloc>)->Name("work_memory/malloc")->Apply(sizes);
