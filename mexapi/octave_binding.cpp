@@ -4,11 +4,12 @@
 // allocator raises where the pipeline expects an answer. Octave's array
 // creation raises too (std::bad_alloc, or its own error) when memory runs out:
 // that is caught here and answered as nullptr, so that the call ends with the
-// module's own outOfMemory refusal and nothing left allocated. Once the module
-// has returned, Octave copies every output into an array of its own, all of
-// them while the module's are still alive, where no failure can be caught:
-// the call's outputs are handed over only when room for all those copies
-// together can be had (outputs_have_room).
+// module's own outOfMemory refusal and nothing left allocated. Outputs are
+// created without filling them: the module writes every element of each.
+// Once the module has returned, Octave copies every output into an array of
+// its own, all of them while the module's are still alive, where no failure
+// can be caught: the call's outputs are handed over only when room for all
+// those copies together can be had (outputs_have_room).
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -94,7 +95,7 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
     mwSize sizes[16];
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mwSize>(extents[i]);
     try {
-        return reinterpret_cast<Array*>(mxCreateNumericArray(
+        return reinterpret_cast<Array*>(mxCreateUninitNumericArray(
             static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -104,8 +105,8 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
 }
 Array* create_double_matrix(int64_t rows, int64_t columns) {
     try {
-        return reinterpret_cast<Array*>(mxCreateDoubleMatrix(
-            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL));
+        return reinterpret_cast<Array*>(mxCreateUninitNumericMatrix(
+            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxDOUBLE_CLASS, mxREAL));
     } catch (const std::bad_alloc&) {
         return nullptr;
     } catch (const octave::execution_exception&) {
