@@ -12,7 +12,7 @@
 #include "bench/modules/literal_gridlin.h"
 #include "bench/modules/plain_loop.h"
 #include "gridlin/multilinear.h"
-#include "tests/reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace module_bench {
 
