@@ -82,8 +82,8 @@ void* WorkArrays::take_block(std::size_t bytes) {
 void WorkArrays::release() {
     for (int i = 0; i < count_; ++i) host::release(held_[i]);
     count_ = 0;
-    shared_next_ = nullptr;
-    shared_left_ = 0;
+    shared_next_ = on_stack_;
+    shared_left_ = sizeof on_stack_;
     held_bytes_ = 0;
     room_read_ = false;
 }

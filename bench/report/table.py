@@ -105,9 +105,16 @@ class HostCalls:
     def targets(self, target):
         for module in self.modules:
             n = min(s for m, s in self.rows if m == module)  # 1 point, or the fewest nodes
-            target("≤ 0.5 us above the empty module, fewest points (MEX)", f"{module}, {n:,.0f}",
-                   self.get(module, n, "mex_us"), self.get(module, n, "empty_mex_us"),
-                   self.above(module, n), 0.5, at_most=True, unit="us", difference=True)
+            goal = 0.3 if module.endswith("d") else 0.5  # direct form, copying form
+            target(f"≤ {goal} us above the empty module, fewest points (MEX)",
+                   f"{module}, {n:,.0f}", self.get(module, n, "mex_us"),
+                   self.get(module, n, "empty_mex_us"), self.above(module, n), goal, at_most=True,
+                   unit="us", difference=True)
+        for module in self.modules:
+            if module.endswith("d"):
+                ours, base = self.get(module, 10**6, "mex_us"), self.get(module, 10**6, "oct_us")
+                target("MEX ≤ 1.25x .oct, 10^6 points", module, ours, base, factor(ours, base),
+                       1.25, at_most=True, unit="us")
         for copying, direct in self.DIRECT.items():
             ours, base = self.get(copying, 10**6, "mex_us"), self.get(direct, 10**6, "mex_us")
             target("copying ≤ 1.3x direct, 10^6 points (MEX)", f"{copying} / {direct}", ours, base,
