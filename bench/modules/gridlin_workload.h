@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/modules/literal_gridlin.h"
+#include "bench/modules/plain_loop.h"
 #include "gridlin/multilinear.h"
 #include "gridlin/reference.h"
 
@@ -77,6 +78,13 @@ inline void run_plain_literal(const GridWorkload& w, std::vector<std::vector<dou
   for (auto& r : results) R.push_back(r.data());
   literal_gridlin::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
                                      w.m.data(), w.q.data(), w.V.data(), R.data());
+}
+
+inline void run_plain_loop(const GridWorkload& w, std::vector<std::vector<double>>& results) {
+  std::vector<double*> R;
+  for (auto& r : results) R.push_back(r.data());
+  plain_loop::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
+                                w.m.data(), w.q.data(), w.V.data(), R.data());
 }
 
 }  // namespace module_bench
