@@ -1,0 +1,25 @@
+# gridmex_copy_sources(ROOT): copies the product build's sources into ROOT/src
+# with the headers of their folders (SOURCES, relative to SOURCE_DIR) and the
+# sources it generates (GENERATED, relative to BINARY_DIR, into the same
+# folders of src/, beside the sources they include), and writes src/sources.mk
+# listing them all. For the Octave package and the source archive alike.
+function(gridmex_copy_sources root)
+  set(dirs)
+  foreach(s ${SOURCES})
+    get_filename_component(d ${s} DIRECTORY)
+    list(APPEND dirs ${d})
+    file(COPY ${SOURCE_DIR}/${s} DESTINATION ${root}/src/${d})
+  endforeach()
+  foreach(s ${GENERATED})
+    get_filename_component(d ${s} DIRECTORY)
+    file(COPY ${BINARY_DIR}/${s} DESTINATION ${root}/src/${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc)
+    file(COPY ${headers} DESTINATION ${root}/src/${d})
+  endforeach()
+  set(all_sources ${SOURCES} ${GENERATED})
+  string(REPLACE ";" " " source_line "${all_sources}")
+  file(WRITE ${root}/src/sources.mk "# Generated with the package from the product build's source list.\nSOURCES := ${source_line}\n")
+endfunction()
