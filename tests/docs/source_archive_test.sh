@@ -21,12 +21,12 @@ run_octave() {
 }
 run_octave "cd('$folder'); build_gridmex" > "$tmp/build.log" 2>&1 || {
   tail -20 "$tmp/build.log"; echo "build_gridmex failed"; exit 1; }
-tail -1 "$tmp/build.log"
+grep "build_gridmex: .* modules in" "$tmp/build.log" || true
 if [ -e "$tmp/called" ]; then
   echo "build_gridmex called:"; cat "$tmp/called"; exit 1
 fi
 cd "$replay_dir"
 status=0
 run_octave "replay_corpus('$corpus', '$folder', '$results')" > "$tmp/replay.log" 2>&1 || status=$?
-tail -1 "$tmp/replay.log"
+grep "cases equal" "$tmp/replay.log" || true
 [ "$status" = 0 ] || { grep -v ' \([0-9]*\)/\1$' "$tmp/replay.log" | head -20; exit 1; }
