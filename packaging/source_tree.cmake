@@ -1,7 +1,9 @@
 # gridmex_copy_sources(ROOT): copies the product build's sources into ROOT/src
 # with the headers of their folders (SOURCES, relative to SOURCE_DIR) and the
 # sources it generates (GENERATED, relative to BINARY_DIR, into the same
-# folders of src/, beside the sources they include), and writes src/sources.mk
+# folders of src/, beside the sources they include), every other source of
+# those folders (the lane bodies that the generated sources include), and
+# writes src/sources.mk
 # listing them all. For the Octave package and the source archive alike.
 function(gridmex_copy_sources root)
   set(dirs)
@@ -16,7 +18,8 @@ function(gridmex_copy_sources root)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(d ${dirs})
-    file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc)
+    # The lane bodies (*.cpp) are included by the sources generated per path.
+    file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc ${SOURCE_DIR}/${d}/*.cpp)
     file(COPY ${headers} DESTINATION ${root}/src/${d})
   endforeach()
   set(all_sources ${SOURCES} ${GENERATED})
