@@ -22,6 +22,7 @@ foreach(v SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES OCT_SOURCES HEL
   endif()
 endforeach()
 include(${SOURCE_DIR}/cmake/version.cmake)
+include(${SOURCE_DIR}/packaging/source_tree.cmake)
 
 set(here ${SOURCE_DIR}/packaging)
 gridmex_version(VERSION DATE matlab_date)  # from the top CMakeLists.txt
@@ -49,37 +50,7 @@ if(OCT_SOURCES)
 else()
   message(WARNING "the package holds the MEX modules alone: this build makes no .oct modules (no Octave)")
 endif()
-set(dirs)
-foreach(s ${SOURCES})
-  get_filename_component(d ${s} DIRECTORY)
-  list(APPEND dirs ${d})
-  file(COPY ${SOURCE_DIR}/${s} DESTINATION ${root}/src/${d})
-endforeach()
-foreach(s ${GENERATED})
-  get_filename_component(d ${s} DIRECTORY)
-  file(COPY ${BINARY_DIR}/${s} DESTINATION ${root}/src/${d})
-endforeach()
-list(REMOVE_DUPLICATES dirs)
-# Headers a folder's build generates (FOLDER/generated/ in the tree, on that
-# folder's include path), at the same place under src/, which is on every
-# compilation's.
-file(GLOB generated_roots LIST_DIRECTORIES true ${BINARY_DIR}/*/generated)
-foreach(r ${generated_roots})
-  file(GLOB_RECURSE generated_headers RELATIVE ${r} ${r}/*.h)
-  foreach(h ${generated_headers})
-    get_filename_component(d ${h} DIRECTORY)
-    file(COPY ${r}/${h} DESTINATION ${root}/src/${d})
-  endforeach()
-endforeach()
-# Headers, tables and the kernel bodies that per-path sources include (a
-# folder's .cpp beside the ones compiled on their own).
-foreach(d ${dirs})
-  file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc ${SOURCE_DIR}/${d}/*.cpp)
-  file(COPY ${headers} DESTINATION ${root}/src/${d})
-endforeach()
-set(all_sources ${SOURCES} ${GENERATED})
-string(REPLACE ";" " " source_line "${all_sources}")
-file(WRITE ${root}/src/sources.mk "# Generated with the package from the product build's source list.\nSOURCES := ${source_line}\n")
+gridmex_copy_sources(${root})
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${name}.tar.gz ${name}
                 WORKING_DIRECTORY ${OUT} RESULT_VARIABLE failed)
