@@ -5,8 +5,8 @@
 //   module/NAME/nodes:N                      one call of module NAME
 //   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
 //   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
-//   plain/gridlin/D:d/K:k/M:q/nodes:N        the literal written plainly
-//                                            (bench/modules/literal_gridlin.h)
+//   plain/gridlin/D:d/K:k/M:q/nodes:N        the same reference (gridlin/reference.h,
+//                                            the family's one literal reference)
 //   .../sorted                                query vectors in increasing order
 // Counters: points (query points per call) and same_bits (1 when the module's
 // or kernel's outputs equal the plain literal's bit for bit, and the plain
