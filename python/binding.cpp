@@ -125,20 +125,23 @@ double element(const host::Array& a, const char* p, bool& exact) {
 }
 
 // The first `count` values of a in column-major order, converted, into
-// destination; an inexact conversion is noted in a.inexact.
-void gather(const host::Array& a, double* destination, int64_t count) {
-    if (count < 1) return;
-    if (a.in_place) {
-        std::memcpy(destination, a.base, static_cast<std::size_t>(count) * sizeof(double));
+// destination, a run along the first axis at a time; an inexact conversion
+// is noted in a.inexact.
+template <class Convert>
+void gather_runs(const host::Array& a, double* destination, int64_t count, Convert convert) {
+    const char* p = a.base;
+    if (a.nd == 0) {
+        destination[0] = convert(p, 0);
         return;
     }
+    if (a.shape[0] < 1) return;
     npy_intp index[NPY_MAXDIMS] = {};
-    const char* p = a.base;
-    for (int64_t i = 0; i < count; ++i) {
-        bool exact = true;
-        destination[i] = element(a, p, exact);
-        if (!exact && a.inexact < 0) a.inexact = i;
-        for (int d = 0; d < a.nd; ++d) {  // the next element, first axis fastest
+    const npy_intp step = a.strides[0];
+    for (int64_t i = 0; i < count;) {
+        const int64_t run = count - i < a.shape[0] ? count - i : a.shape[0];
+        for (int64_t j = 0; j < run; ++j) destination[i + j] = convert(p + j * step, i + j);
+        i += run;
+        for (int d = 1; d < a.nd; ++d) {  // the next run, the second axis fastest
             if (++index[d] < a.shape[d]) {
                 p += a.strides[d];
                 break;
@@ -147,6 +150,28 @@ void gather(const host::Array& a, double* destination, int64_t count) {
             index[d] = 0;
         }
     }
+}
+
+void gather(const host::Array& a, double* destination, int64_t count) {
+    if (count < 1) return;
+    if (a.in_place) {
+        std::memcpy(destination, a.base, static_cast<std::size_t>(count) * sizeof(double));
+        return;
+    }
+    if (a.type == NPY_DOUBLE && !a.swapped) {
+        gather_runs(a, destination, count, [](const char* p, int64_t) {
+            double x;
+            std::memcpy(&x, p, sizeof x);
+            return x;
+        });
+        return;
+    }
+    gather_runs(a, destination, count, [&a](const char* p, int64_t i) {
+        bool exact = true;
+        const double x = element(a, p, exact);
+        if (!exact && a.inexact < 0) a.inexact = i;
+        return x;
+    });
 }
 
 }  // namespace
