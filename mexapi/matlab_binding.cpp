@@ -19,6 +19,7 @@ double* data(const Array* a) {
     return reinterpret_cast<double*>(MXGETPR(&h));
 }
 const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) {
     const mx_pointer h = handle(a);
     return MXGETM700(&h);

@@ -50,6 +50,7 @@ Array* with_room_for_return(mxArray* a) {
 // come straight from the value: sizes are read from these where they suffice.
 double* data(const Array* a) { return mxGetPr(mx(a)); }
 const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t columns(const Array* a) {
     const int64_t m = rows(a);
