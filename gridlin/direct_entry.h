@@ -60,7 +60,6 @@ bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
     Sizes<D, M> z;
     if (!read_sizes<D, M>(call, refusal, sig, z)) return false;
 
-    // (A host may give no data pointer for an array of no values.)
     const double* g[D];
     for (int d = 0; d < D; ++d) {
         g[d] = host::values(call.in[sig.index(grid_vectors, d)], z.n[d]);
@@ -68,7 +67,7 @@ bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
         if (!check_grid(d, z.n[d], g[d])) return false;
     }
     const double* q[M];
-    for (int j = 0; j < M; ++j)
+    for (int j = 0; j < M; ++j)  // an empty query vector may have no data at all
         if (!(q[j] = host::values(call.in[sig.index(query_vectors, j)], z.m[j])) && z.m[j] > 0)
             return mexapi::out_of_memory(call, refusal);
     const double* V[K];
@@ -76,7 +75,7 @@ bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
     bool strided = false;
     if constexpr (Strided) strided = strided_nodes<D, K>(call, sig, z.n, V, strides);
     for (int k = 0; k < K && !strided; ++k)
-        if (!(V[k] = host::values(call.in[sig.index(node_arrays, k)], z.nodes)) && z.nodes > 0)
+        if (!(V[k] = host::values(call.in[sig.index(node_arrays, k)], z.nodes)))
             return mexapi::out_of_memory(call, refusal);
 
     mexapi::Outputs outputs;
