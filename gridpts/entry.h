@@ -50,6 +50,17 @@ inline bool read_queries(const mexapi::Call& call, mexapi::Refusal& refusal, int
                               "matrix or %d coordinate arrays, then an optional fill value.",
                               trailing, mexapi::plural(trailing, "input", "inputs"), D, D);
     const int arrays = matrix || D == 1 ? 1 : D;
+    // Every extent of the query inputs is a size: none may pass 32 bits,
+    // whatever the others (an empty 3e9 x 0 array included).
+    for (int k = first; k < first + arrays && k <= call.inputs; ++k) {
+        const int64_t extents[2] = {host::rows(call.in[k - 1]), host::columns(call.in[k - 1])};
+        for (int64_t e : extents)
+            if (e > INT32_MAX)
+                return mexapi::refuse(call, refusal, "sizeTooLarge",
+                                      "input %d (query points) has a size of %lld, beyond the "
+                                      "largest size 2147483647.",
+                                      k, static_cast<long long>(e));
+    }
     const bool fill = trailing > arrays;
     if (fill && trailing > arrays + 1)
         return mexapi::refuse(call, refusal, "badQuery",

@@ -122,6 +122,9 @@ struct TestingOf : family_testing::Words {
             return;
         }
         z.arrays = as_matrix || D == 1 ? 1 : D;
+        for (int k = z.first; k < z.first + z.arrays && k < static_cast<int>(in.size()); ++k)
+            if (in[k].rows() > fuzz_calls::model::size_limit || in[k].columns() > fuzz_calls::model::size_limit)
+                v.add("sizeTooLarge");
         z.fill = trailing > z.arrays;
         if (trailing > z.arrays + 1) v.add("badQuery");
         if (as_matrix) {
