@@ -7,14 +7,15 @@
 //                 = (lead[j] * w) * w_last   (two: the last axis is fixed per row)
 //   acc = +0.0, then acc = acc + weight * V(corner) in corner order.
 // lead holds the corner weights of the dimensions before the axis, formed
-// once per call. The AVX2 version runs four points side by side, each in this
-// order, so both give the same bits.
+// once per call. The lane paths (gridlinr/block_sums_lanes.cpp) run `width`
+// points side by side, each in this order, so all give the same bits.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "gridlin/corner_weights.h"
 #include "gridlin/locate_cell.h"
+#include "numeric/lane_paths.h"
 
 namespace gridlinr {
 
@@ -25,14 +26,13 @@ struct BlockSums {
     size_t base;               // offset of the lowest corner of the other dimensions
     size_t stride;             // node-array stride of the axis
     const size_t* corner;      // offsets of the cell's corners from its lowest node
-    int arrays;
-    const double* const* V;
+    const double* const* V;    // the K node arrays of the sums (a template parameter)
     double* const* R;          // the block's results at R[k][out + j]
     size_t out;
 };
 
-// Points first .. count-1 of the block, one at a time.
-template <int Lead, bool Fixed>
+// Points first .. count-1 of the block, one at a time, in K node arrays.
+template <int Lead, bool Fixed, int K>
 void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* x,
                 const int32_t* cell) {
     constexpr int corners = Fixed ? 4 * Lead : 2 * Lead;
@@ -48,7 +48,7 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
             gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t}, weight);
         }
         const size_t at = b.base + static_cast<size_t>(cell[j]) * b.stride;
-        for (int k = 0; k < b.arrays; ++k) {
+        for (int k = 0; k < K; ++k) {
             const double* v = b.V[k] + at;
             double acc = 0.0;
             for (int c = 0; c < corners; ++c) acc = acc + weight[c] * v[b.corner[c]];
@@ -57,13 +57,15 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
     }
 }
 
-// Whether this build has the AVX2 version and the processor runs it.
-bool avx2_available();
-
-// The first multiple of four of the count points in AVX2 lanes (lead: Lead
-// of sum_points, 2 to 16); returns how many it did. Only when
-// avx2_available().
-int32_t sum_points_avx2(int lead, bool fixed, const BlockSums& b, int32_t count, const double* x,
-                        const int32_t* cell);
+// The count points of a block in K node arrays on each lane path: as many
+// whole vectors as fit in lanes, the rest with sum_points. Instantiated for
+// the configurations of config/modules.table (gridlinr/CMakeLists.txt).
+#define GRIDLINR_BLOCK_SUMS(path)                                                          \
+    namespace path {                                                                       \
+    template <int Lead, bool Fixed, int K>                                                 \
+    void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t* cell); \
+    }
+LANE_ALL_PATHS(GRIDLINR_BLOCK_SUMS)
+#undef GRIDLINR_BLOCK_SUMS
 
 }  // namespace gridlinr

@@ -13,8 +13,8 @@
 // Same arguments and result layout as gridlin::multilinear_batch. The scalar
 // coordinates are located once per call, their weight products (the first
 // factors of every corner weight, rounded identically) formed once; each
-// query point is located once for all node arrays. Points are summed four
-// at a time in AVX2 lanes where the processor has them, with the same bits.
+// query point is located once for all node arrays. Points are summed side
+// by side in the lanes of numeric::lane_path(), with the same bits.
 //
 // Sizes are trusted: n_d >= 2, strictly monotone grids, node arrays of
 // n_1 * ... * n_D values.
@@ -23,14 +23,19 @@
 
 namespace gridlinr {
 
+// One module's configuration, fixed when it is compiled: D dimensions, M
+// query vectors, the first `arrays` of up to K node arrays. Instantiated for
+// the gridlinr configurations of config/modules.table.
+template <int D, int K, int M>
+void searched_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
+                    const int32_t* m, const double* const* q, const double* const* V,
+                    double* const* R);
+
+// Any configuration of the table chosen at run time (tests and tools), node
+// arrays as many at a time as the table's configuration of these dims and
+// queries with the most holds; one the table lacks evaluates nothing.
 void searched_batch(int dims, int queries, int arrays, const int32_t* n,
                     const double* const* g, const double* s, const int32_t* m,
                     const double* const* q, const double* const* V, double* const* R);
-
-// The same with the AVX2 sums on or off (on only where avx2_available(),
-// gridlinr/block_sums.h), for the tests to compare both paths.
-void searched_batch_on(bool lanes, int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V, double* const* R);
 
 }  // namespace gridlinr

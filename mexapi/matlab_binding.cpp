@@ -18,6 +18,7 @@ double* data(const Array* a) {
     const mx_pointer h = handle(a);
     return reinterpret_cast<double*>(MXGETPR(&h));
 }
+const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
 int64_t rows(const Array* a) {
     const mx_pointer h = handle(a);
     return MXGETM700(&h);

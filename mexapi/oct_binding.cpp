@@ -44,6 +44,7 @@ double* data(const Array* a) {
     // is only read.
     return w->value != nullptr ? const_cast<double*>(w->array.data()) : w->array.fortran_vec();
 }
+const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
 int64_t rows(const Array* a) { return dims(a)(0); }
 int64_t columns(const Array* a) {
     const dim_vector d = dims(a);

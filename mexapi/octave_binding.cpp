@@ -49,6 +49,7 @@ Array* with_room_for_return(mxArray* a) {
 // allocation it keeps track of), while the number of rows and of elements
 // come straight from the value: sizes are read from these where they suffice.
 double* data(const Array* a) { return mxGetPr(mx(a)); }
+const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t columns(const Array* a) {
     const int64_t m = rows(a);

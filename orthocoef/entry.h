@@ -90,7 +90,7 @@ bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, D, extents, outputs)) return false;
 
-    project_weights(D, K, W, n, m, T, F, C, E, X, scratch);
+    project_weights<D>(K, W, n, m, T, F, C, E, X, scratch);
     mexapi::copy_back(outputs, W, weights);
     return true;
 }

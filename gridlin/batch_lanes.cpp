@@ -1,6 +1,6 @@
-// gridlin/batch_lanes.h - multilinear_batch with L::width query points side by
-// side in vector lanes: the one kernel body of every path (L = PortableLanes,
-// Sse2Lanes or Avx2Lanes).
+// gridlin/batch_lanes.cpp - multilinear_batch with `width` query points side
+// by side in vector lanes: the one kernel body of every path
+// (numeric/lane_paths.h), compiled once per path and configuration.
 //
 // Order of operations: that of gridlin/multilinear.cpp, lane by lane. Each lane
 // is one query point and runs exactly the scalar sequence: location as in
@@ -10,7 +10,7 @@
 //
 // Loads: the corners j and j + 1 of a cell (apart in dimension 1) and the two
 // nodes of a cell are neighbours in memory, so each lane fetches them with one
-// load and the pairs are regrouped into lanes (L::load_neighbours).
+// load and the pairs are regrouped into lanes (load_pairs).
 //
 // Points go in blocks of U vectors: U independent chains of sums, so that the
 // additions of one hide the latency of the others'. The last m mod (U * W)
@@ -21,30 +21,26 @@
 // The configuration (D, K, M) is a template parameter: the arrays of a block
 // are summed one after the other from the same locations, without a loop
 // whose bookkeeping would cost more than the sums of a small D, and a module
-// carries only its own configuration's code.
-//
-// Everything here is a member of LaneKernels<L>, so that each path's
-// translation unit has its own copy, compiled for its own instruction set
-// (no std:: templates either, whose copies the linker could share).
-#pragma once
+// carries only its own configuration's code. gridlin/CMakeLists.txt compiles
+// this file once per path for every configuration of config/modules.table
+// (GRIDLIN_CONFIGURATION: D, K, M), each an object of its own, and once
+// without one for the path's cell location.
 #include <cstddef>
 #include <cstdint>
 
 #include "gridlin/batch_paths.h"
 #include "gridlin/corner_weights.h"
 #include "gridlin/grid_axis.h"
-#include "gridlin/lane_inline.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
 #include "gridlin/node_layout.h"
 #include "gridlin/query_tiles.h"
+#include "numeric/lane_types.h"
 
-namespace gridlin {
+LANE_BEGIN(gridlin)
 
-template <class L>
 struct LaneKernels {
-    typedef typename L::Vec Vec;
-    static constexpr int W = L::width;
+    static constexpr int W = width;
     static constexpr int U = 2;  // vectors per block of points
 
     // Values of the first query vector of a query grid located at once.
@@ -57,14 +53,14 @@ struct LaneKernels {
         Vec w0, w1;
     };
 
-    GRIDLIN_LANE_INLINE static Located locate(const GridAxis& axis, Vec x) {
+    LANE_INLINE static Located locate(const GridAxis& axis, Vec x) {
         Located r;
-        L::cells((x - axis.origin) / axis.spacing, axis.last_cell, r.cell);
+        limited_cells((x - axis.origin) / axis.spacing, axis.last_cell, r.cell);
         size_t node[W];
 #pragma GCC unroll 4
         for (int l = 0; l < W; ++l) node[l] = r.cell[l];
         Vec lo, hi;
-        L::load_neighbours(axis.g, node, lo, hi);
+        load_pairs(axis.g, node, lo, hi);
         const Vec t = (x - lo) / (hi - lo);
         r.w0 = 1.0 - t;
         r.w1 = t;
@@ -72,20 +68,20 @@ struct LaneKernels {
     }
 
     // x[0 .. lanes-1], the remaining lanes filled with x[0].
-    GRIDLIN_LANE_INLINE static Vec load_lanes(const double* x, int32_t lanes) {
-        if (lanes == W) return L::load(x);
+    LANE_INLINE static Vec load_lanes(const double* x, int32_t lanes) {
+        if (lanes == W) return load(x);
         double padded[W];
         for (int l = 0; l < W; ++l) padded[l] = x[l < lanes ? l : 0];
-        return L::load(padded);
+        return load(padded);
     }
 
-    GRIDLIN_LANE_INLINE static void store_lanes(double* out, Vec r, int32_t lanes) {
+    LANE_INLINE static void store_lanes(double* out, Vec r, int32_t lanes) {
         if (lanes == W) {
-            L::store(out, r);
+            store(out, r);
             return;
         }
         double all[W];
-        L::store(all, r);
+        store(all, r);
         for (int l = 0; l < lanes; ++l) out[l] = all[l];
     }
 
@@ -98,17 +94,17 @@ struct LaneKernels {
     // in every lane), each with its own weights in dimension D (last[u]):
     // corner j weighs lead[j] * w0, corner Half + j lead[j] * w1.
     template <int Half, int Uv>
-    GRIDLIN_LANE_INLINE static void sum_shared_lead(const Vec* lead, const Located* last,
+    LANE_INLINE static void sum_shared_lead(const Vec* lead, const Located* last,
                                                     const double* values, const size_t (*at)[W],
                                                     const size_t* corner, Vec* acc) {
 #pragma GCC unroll 4
-        for (int u = 0; u < Uv; ++u) acc[u] = L::broadcast(0.0);
+        for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
         for (int j = 0; j < Half; j += 2) {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                L::load_neighbours(values + corner[j], at[u], v0, v1);
+                load_pairs(values + corner[j], at[u], v0, v1);
                 acc[u] = acc[u] + (lead[j] * last[u].w0) * v0;
                 acc[u] = acc[u] + (lead[j + 1] * last[u].w0) * v1;
             }
@@ -118,7 +114,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                L::load_neighbours(values + corner[Half + j], at[u], v0, v1);
+                load_pairs(values + corner[Half + j], at[u], v0, v1);
                 acc[u] = acc[u] + (lead[j] * last[u].w1) * v0;
                 acc[u] = acc[u] + (lead[j + 1] * last[u].w1) * v1;
             }
@@ -129,11 +125,11 @@ struct LaneKernels {
     // weights of dimensions 1 .. D - 1: lead[j * chunk_length + u * W + l] is
     // the weight of corner j in lane l of vector u.
     template <int Half, int Uv>
-    GRIDLIN_LANE_INLINE static void sum_shared_last(const double* lead, const CellWeights& last,
+    LANE_INLINE static void sum_shared_last(const double* lead, const CellWeights& last,
                                                     const double* values, const size_t (*at)[W],
                                                     const size_t* corner, Vec* acc) {
 #pragma GCC unroll 4
-        for (int u = 0; u < Uv; ++u) acc[u] = L::broadcast(0.0);
+        for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
         for (int j = 0; j < Half; j += 2) {
             const double* lead0 = lead + j * chunk_length;
@@ -141,9 +137,9 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                L::load_neighbours(values + corner[j], at[u], v0, v1);
-                acc[u] = acc[u] + (L::load(lead0 + u * W) * last.w0) * v0;
-                acc[u] = acc[u] + (L::load(lead1 + u * W) * last.w0) * v1;
+                load_pairs(values + corner[j], at[u], v0, v1);
+                acc[u] = acc[u] + (load(lead0 + u * W) * last.w0) * v0;
+                acc[u] = acc[u] + (load(lead1 + u * W) * last.w0) * v1;
             }
         }
 #pragma GCC unroll 2
@@ -153,9 +149,9 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                L::load_neighbours(values + corner[Half + j], at[u], v0, v1);
-                acc[u] = acc[u] + (L::load(lead0 + u * W) * last.w1) * v0;
-                acc[u] = acc[u] + (L::load(lead1 + u * W) * last.w1) * v1;
+                load_pairs(values + corner[Half + j], at[u], v0, v1);
+                acc[u] = acc[u] + (load(lead0 + u * W) * last.w1) * v0;
+                acc[u] = acc[u] + (load(lead1 + u * W) * last.w1) * v1;
             }
         }
     }
@@ -173,7 +169,7 @@ struct LaneKernels {
         double lead[half];
         leading_weights<scalars>(scalar_w, lead);
         Vec lead_lanes[half];
-        for (int j = 0; j < half; ++j) lead_lanes[j] = L::broadcast(lead[j]);
+        for (int j = 0; j < half; ++j) lead_lanes[j] = broadcast(lead[j]);
 
         const GridAxis axis = make_grid_axis(n[D - 1], g[D - 1]);
         const size_t stride = layout.stride[D - 1];
@@ -183,7 +179,7 @@ struct LaneKernels {
             size_t at[U][W];
 #pragma GCC unroll 4
             for (int u = 0; u < U; ++u) {
-                last[u] = locate(axis, L::load(v + p + u * W));
+                last[u] = locate(axis, load(v + p + u * W));
 #pragma GCC unroll 4
                 for (int l = 0; l < W; ++l) at[u][l] = base + last[u].cell[l] * stride;
             }
@@ -192,7 +188,7 @@ struct LaneKernels {
                 Vec acc[U];
                 sum_shared_lead<half, U>(lead_lanes, last, V[k], at, layout.corner, acc);
 #pragma GCC unroll 4
-                for (int u = 0; u < U; ++u) L::store(R[k] + p + u * W, acc[u]);
+                for (int u = 0; u < U; ++u) store(R[k] + p + u * W, acc[u]);
             }
         }
         // The last vectors advance by the lanes they hold, so that p never
@@ -266,7 +262,7 @@ struct LaneKernels {
         int32_t m_a, m_b;
         const double* a;
         const double* b;
-        int32_t first_a, first_b;  // the first values evaluated (multilinear_batch_on)
+        int32_t first_a, first_b;  // the first values evaluated (QueryStart)
     };
 
     template <int D, int K, bool Fetch>
@@ -311,7 +307,7 @@ struct LaneKernels {
     // Locates count values of a into rows; lanes beyond count repeat a
     // located value.
     template <int D>
-    GRIDLIN_LANE_INLINE static void locate_rows(const GridAxis& axis, const double* a,
+    LANE_INLINE static void locate_rows(const GridAxis& axis, const double* a,
                                                 int32_t count, size_t base, size_t stride,
                                                 const double* lead, Rows<D>& rows) {
         constexpr int scalars = D - 2;
@@ -320,13 +316,13 @@ struct LaneKernels {
             for (int l = 0; l < W; ++l) rows.at[i + l] = base + w.cell[l] * stride;
             if constexpr (scalars > 0) {
                 constexpr int lead_count = 1 << scalars;
-                for (int j = 0; j < lead_count; ++j) L::store(rows.weight[j] + i, lead[j] * w.w0);
+                for (int j = 0; j < lead_count; ++j) store(rows.weight[j] + i, lead[j] * w.w0);
                 for (int j = 0; j < lead_count; ++j)
-                    L::store(rows.weight[lead_count + j] + i, lead[j] * w.w1);
+                    store(rows.weight[lead_count + j] + i, lead[j] * w.w1);
             } else {
                 (void)lead;
-                L::store(rows.weight[0] + i, w.w0);
-                L::store(rows.weight[1] + i, w.w1);
+                store(rows.weight[0] + i, w.w0);
+                store(rows.weight[1] + i, w.w1);
             }
         }
     }
@@ -334,7 +330,7 @@ struct LaneKernels {
     // The count located values of a chunk against one value of b (w_b, its
     // part at_b of the position): R_k[out + i].
     template <int Half, int K>
-    GRIDLIN_LANE_INLINE static void sum_rows(const size_t* row_at, const double* weight,
+    LANE_INLINE static void sum_rows(const size_t* row_at, const double* weight,
                                              int32_t count, const CellWeights& w_b, size_t at_b,
                                              const double* const* V, const size_t* corner,
                                              double* const* R, size_t out) {
@@ -348,7 +344,7 @@ struct LaneKernels {
                 Vec acc[U];
                 sum_shared_last<Half, U>(weight + i, w_b, V[k], at, corner, acc);
 #pragma GCC unroll 4
-                for (int u = 0; u < U; ++u) L::store(R[k] + out + i + u * W, acc[u]);
+                for (int u = 0; u < U; ++u) store(R[k] + out + i + u * W, acc[u]);
             }
         }
         for (; i < count; i += W) {
@@ -382,7 +378,7 @@ struct LaneKernels {
                              call.V, call.R, call.start.first);
     }
 
-    // locate_cells_on: x[0 .. count-1] located W at a time.
+    // locate_cells: x[0 .. count-1] located W at a time.
     static void locate_all(int32_t n, const double* g, int32_t count, const double* x,
                            CellWeights* out) {
         const GridAxis axis = make_grid_axis(n, g);
@@ -390,12 +386,24 @@ struct LaneKernels {
             lanes = count - p < W ? count - p : W;
             const Located r = locate(axis, load_lanes(x + p, lanes));
             double w0[W], w1[W];
-            L::store(w0, r.w0);
-            L::store(w1, r.w1);
+            store(w0, r.w0);
+            store(w1, r.w1);
             for (int l = 0; l < lanes; ++l)
                 out[p + l] = CellWeights{static_cast<int32_t>(r.cell[l]), w0[l], w1[l]};
         }
     }
 };
 
-}  // namespace gridlin
+#if defined(GRIDLIN_CONFIGURATION)
+template <int D, int K, int M>
+void batch(const BatchCall& call) {
+    LaneKernels::batch<D, K, M>(call);
+}
+template void batch<GRIDLIN_CONFIGURATION>(const BatchCall&);
+#else
+void locate_all(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out) {
+    LaneKernels::locate_all(n, g, count, x, out);
+}
+#endif
+
+LANE_END
