@@ -13,11 +13,28 @@
 #     [GOLDEN table])                    its golden table tests/golden/TABLE.txt
 #                                        (default: the family word)
 #
-# To add a family: write its folder (CONTRIBUTING.md lists its files) and
-# name the folder in GRIDMEX_FAMILY_FOLDERS below, the one registration. Its
-# modules are then rows of the table. GRIDMEX_FAMILY_<WORD>_FOLDER records
-# the folder of each family word.
-set(GRIDMEX_FAMILY_FOLDERS gridlin gridlinr orthoeval orthocoef)
+# To add a family: write its folder (CONTRIBUTING.md lists its files); its
+# family.cmake is its registration, and its modules are then rows of the
+# table. GRIDMEX_FAMILY_FOLDERS lists every folder of the top level that holds
+# a family.cmake: those of GRIDMEX_FAMILY_ORDER in that order (it orders the
+# golden tables in the case corpus and the families in the generated lists),
+# then any other in name order. GRIDMEX_FAMILY_<WORD>_FOLDER records the
+# folder of each family word.
+set(GRIDMEX_FAMILY_ORDER gridlin gridlinr orthoeval orthocoef)
+file(GLOB declared RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/family.cmake)
+set(GRIDMEX_FAMILY_FOLDERS)
+foreach(folder ${GRIDMEX_FAMILY_ORDER})
+  if(${folder}/family.cmake IN_LIST declared)
+    list(APPEND GRIDMEX_FAMILY_FOLDERS ${folder})
+  endif()
+endforeach()
+list(SORT declared)
+foreach(d ${declared})
+  get_filename_component(folder ${d} DIRECTORY)
+  if(NOT folder IN_LIST GRIDMEX_FAMILY_FOLDERS)
+    list(APPEND GRIDMEX_FAMILY_FOLDERS ${folder})
+  endif()
+endforeach()
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)

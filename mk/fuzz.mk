@@ -7,7 +7,7 @@
 #   make fuzz         every target for FUZZ_SECONDS (default 300) each
 #   make test-fuzz    every target for FUZZ_TEST_SECONDS (default 30) each (part of make test)
 FUZZ              := build/cmake/fuzz
-FUZZ_GROUPS       := $(shell sed -n 's/^set(GRIDMEX_FAMILY_FOLDERS \(.*\))/\1/p' cmake/families.cmake)
+FUZZ_GROUPS       := $(patsubst %/family.cmake,%,$(wildcard */family.cmake))
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_OPTIONS      := -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
