@@ -34,8 +34,8 @@ bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
         if (!check_grid(d, z.n[d], g[d])) return false;
     }
     const double* q[M];
-    for (int j = 0; j < M; ++j)
-        if (!(q[j] = host::values(call.in[sig.index(query_vectors, j)], z.m[j])))
+    for (int j = 0; j < M; ++j)  // an empty query vector may have no data at all
+        if (!(q[j] = host::values(call.in[sig.index(query_vectors, j)], z.m[j])) && z.m[j] > 0)
             return mexapi::out_of_memory(call, refusal);
     const double* V[K];
     for (int k = 0; k < K; ++k)

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/modules/plain_loop.h"
 #include "gridlin/multilinear.h"
 #include "gridlin/reference.h"
 
@@ -76,6 +77,13 @@ inline void run_plain_literal(const GridWorkload& w, std::vector<std::vector<dou
   for (auto& r : results) R.push_back(r.data());
   gridlin_reference::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
                                        w.m.data(), w.q.data(), w.V.data(), R.data());
+}
+
+inline void run_plain_loop(const GridWorkload& w, std::vector<std::vector<double>>& results) {
+  std::vector<double*> R;
+  for (auto& r : results) R.push_back(r.data());
+  plain_loop::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
+                                w.m.data(), w.q.data(), w.V.data(), R.data());
 }
 
 }  // namespace module_bench
