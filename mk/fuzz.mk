@@ -27,7 +27,8 @@ define run-fuzzers
 	  echo "fuzz_$$g: $(1) s"; \
 	  $(FUZZ)/tests/fuzz/fuzz_$$g $(FUZZ_OPTIONS) -max_total_time=$(1) \
 	    -artifact_prefix=$(FUZZ)/fuzz_$$g- \
-	    $(FUZZ)/corpus/$$g tests/fuzz/corpus/$$g > $(FUZZ)/fuzz_$$g.log 2>&1 \
+	    $(FUZZ)/corpus/$$g $$(test -d tests/fuzz/corpus/$$g && echo tests/fuzz/corpus/$$g) \
+	    > $(FUZZ)/fuzz_$$g.log 2>&1 \
 	    || { tail -n 60 $(FUZZ)/fuzz_$$g.log; exit 1; }; \
 	  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:' \
 	    $(FUZZ)/fuzz_$$g.log; \
