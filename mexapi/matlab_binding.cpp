@@ -18,7 +18,14 @@ double* data(const Array* a) {
     const mx_pointer h = handle(a);
     return reinterpret_cast<double*>(MXGETPR(&h));
 }
-const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) {
     const mx_pointer h = handle(a);
     return MXGETM700(&h);

@@ -44,7 +44,14 @@ double* data(const Array* a) {
     // is only read.
     return w->value != nullptr ? const_cast<double*>(w->array.data()) : w->array.fortran_vec();
 }
-const double* values(const Array* a, int64_t) { return data(a); }  // held column-major
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) { return dims(a)(0); }
 int64_t columns(const Array* a) {
     const dim_vector d = dims(a);

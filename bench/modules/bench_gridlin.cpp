@@ -5,8 +5,8 @@
 //   module/NAME/nodes:N                      one call of module NAME
 //   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
 //   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
-//   plain/gridlin/D:d/K:k/M:q/nodes:N        the literal written plainly
-//                                            (bench/modules/literal_gridlin.h)
+//   plain/gridlin/D:d/K:k/M:q/nodes:N        the same reference (gridlin/reference.h,
+//                                            the family's one literal reference)
 //   o3loop/gridlin/D:d/K:k/M:q/nodes:N       the formula as a plain loop, -O3
 //                                            -march=native (bench/modules/plain_loop.h)
 //   floor/gridlin/K:k                        memcpy of the bytes of K results of 10^6 points

@@ -228,7 +228,7 @@ def main():
         return f"D:{d}/K:{k}/M:{m}/nodes:{nodes}"
 
     def literal_grid(d, k, m, nodes=20):
-        """The plain literal (bench/modules/literal_gridlin.h), the faster one."""
+        """The literal reference (gridlin/reference.h), as the plain rows run it."""
         return mods.per_point("plain/gridlin/" + grid_cfg(d, k, m, nodes))
 
     def reference_grid(d, k, m, nodes=20):
@@ -357,10 +357,9 @@ def main():
     # ---- gridlin kernel -----------------------------------------------------------
     say("## gridlin kernel, K = 1, 20 nodes per dimension, 10^6 points (ns per point)")
     say("")
-    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. Two literal "
-        "baselines, with the same bits: \"plain\", the stated steps written plainly for speed "
-        "(bench/modules/literal_gridlin.h; the targets use this one), and the reference of "
-        "tests/reference, written to be obviously right. Two honest bounds: \"-O3 loop\", the "
+    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. The literal "
+        "baseline, with the same bits, is the family's one literal reference (gridlin/reference.h; "
+        "the \"plain\" and \"reference\" rows both run it). Two honest bounds: \"-O3 loop\", the "
         "same formula as a plain loop a good engineer would write (scalar coordinates located "
         "once, -O3 -march=native, the same bits; bench/modules/plain_loop.h), and \"floor\", "
         "a memcpy of the bytes the results take (the machine's streaming bound; kernel / floor "
