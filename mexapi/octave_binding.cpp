@@ -49,6 +49,13 @@ Array* with_room_for_return(mxArray* a) {
 // allocation it keeps track of), while the number of rows and of elements
 // come straight from the value: sizes are read from these where they suffice.
 double* data(const Array* a) { return mxGetPr(mx(a)); }
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t columns(const Array* a) {
     const int64_t m = rows(a);
