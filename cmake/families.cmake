@@ -13,7 +13,7 @@
 # signature.h, entry.h, family.cmake, help.m.in) and name the folder in
 # GRIDMEX_FAMILY_FOLDERS below, the one registration. Its modules are then
 # rows of the table.
-set(GRIDMEX_FAMILY_FOLDERS gridlin gridlinr orthoeval orthocoef)
+set(GRIDMEX_FAMILY_FOLDERS gridlin gridlinr orthoeval orthocoef cheb)
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)
