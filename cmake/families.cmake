@@ -7,27 +7,47 @@
 #     DESCRIPTION dir/signature.h        the header that declares it
 #     KERNELS target                     the kernel library the modules link
 #     HELP dir/help.m.in                 the help template of its modules
-#                                        (config/help_template.h))
+#                                        (config/help_template.h)
+#     TESTING ns::Type                   what the shared tests know of it, in
+#                                        FOLDER/testing.h (tests/registry/family_testing.h)
+#     [GOLDEN table])                    its golden table tests/golden/TABLE.txt
+#                                        (default: the family word)
 #
-# To add a family: write its folder (CMakeLists.txt for its kernels,
-# signature.h, entry.h, family.cmake, help.m.in) and name the folder in
-# GRIDMEX_FAMILY_FOLDERS below, the one registration. Its modules are then
-# rows of the table.
+# To add a family: write its folder (CONTRIBUTING.md lists its files) and
+# name the folder in GRIDMEX_FAMILY_FOLDERS below, the one registration. Its
+# modules are then rows of the table. GRIDMEX_FAMILY_<WORD>_FOLDER records
+# the folder of each family word.
 set(GRIDMEX_FAMILY_FOLDERS gridlin gridlinr orthoeval orthocoef cheb)
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)
-  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP" "" ${ARGN})
-  foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP)
+  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING;GOLDEN" "" ${ARGN})
+  foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP TESTING)
     if(NOT F_${key})
       message(FATAL_ERROR "gridmex_family(${word}): ${key} is missing")
     endif()
     set(GRIDMEX_FAMILY_${word}_${key} "${F_${key}}" PARENT_SCOPE)
   endforeach()
+  if(NOT F_GOLDEN)
+    set(F_GOLDEN ${word})
+  endif()
+  set(GRIDMEX_FAMILY_${word}_GOLDEN ${F_GOLDEN} PARENT_SCOPE)
+  set(GRIDMEX_FAMILY_${word}_FOLDER ${GRIDMEX_FAMILY_FOLDER} PARENT_SCOPE)
   set(GRIDMEX_FAMILIES ${GRIDMEX_FAMILIES} ${word} PARENT_SCOPE)
 endfunction()
 
-foreach(folder ${GRIDMEX_FAMILY_FOLDERS})
-  add_subdirectory(${PROJECT_SOURCE_DIR}/${folder})
-  include(${PROJECT_SOURCE_DIR}/${folder}/family.cmake)
+foreach(GRIDMEX_FAMILY_FOLDER ${GRIDMEX_FAMILY_FOLDERS})
+  add_subdirectory(${PROJECT_SOURCE_DIR}/${GRIDMEX_FAMILY_FOLDER})
+  include(${PROJECT_SOURCE_DIR}/${GRIDMEX_FAMILY_FOLDER}/family.cmake)
 endforeach()
+
+# Each list of families in the build, from the registration: the kernel
+# libraries, and the golden tables (each once).
+set(GRIDMEX_FAMILY_KERNELS)
+set(GRIDMEX_GOLDEN_TABLES)
+foreach(word ${GRIDMEX_FAMILIES})
+  list(APPEND GRIDMEX_FAMILY_KERNELS ${GRIDMEX_FAMILY_${word}_KERNELS})
+  list(APPEND GRIDMEX_GOLDEN_TABLES ${GRIDMEX_FAMILY_${word}_GOLDEN})
+endforeach()
+list(REMOVE_DUPLICATES GRIDMEX_FAMILY_KERNELS)
+list(REMOVE_DUPLICATES GRIDMEX_GOLDEN_TABLES)

@@ -68,4 +68,24 @@ if(GRIDMEX_HELP_DIR)
   add_custom_target(gridmex_help ALL DEPENDS ${GRIDMEX_HELP_FILES})
 endif()
 
+# The README's table of modules, every module with the platforms of the
+# Windows archives (which carry every module for both), from the templates'
+# @row lines: the target readme writes it into README.md, the test
+# readme_modules_table (tests/docs) fails while the README's differs.
+set(GRIDMEX_README_TABLE ${CMAKE_BINARY_DIR}/readme/modules.md)
+add_custom_command(OUTPUT ${GRIDMEX_README_TABLE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/readme/help
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/readme/help
+  COMMAND ${GRIDMEX_HELP_COMMAND} ${CMAKE_BINARY_DIR}/readme/help ${GRIDMEX_HELP_ARGUMENTS}
+          --builds 32,64 --table ${GRIDMEX_README_TABLE}
+  DEPENDS ${GRIDMEX_HELP_DEPENDS}
+  COMMENT "The README's table of modules"
+  VERBATIM)
+add_custom_target(readme_table ALL DEPENDS ${GRIDMEX_README_TABLE})
+add_custom_target(readme
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md -DTABLE=${GRIDMEX_README_TABLE}
+          -DMODE=write -P ${PROJECT_SOURCE_DIR}/packaging/readme_table.cmake
+  DEPENDS readme_table
+  VERBATIM)
+
 include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)  # install rules, Octave package

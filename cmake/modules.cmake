@@ -9,7 +9,7 @@ set(GRIDMEX_OCTAVE_DIR ${CMAKE_BINARY_DIR}/octave)  # the Octave modules and the
 set(GRIDMEX_OCT_DIR ${CMAKE_BINARY_DIR}/oct)        # the modules for Octave's own interface
 
 # Reads the table into GRIDMEX_MODULES_ALL and, per module NAME, the variables
-# GRIDMEX_<NAME>_FAMILY/_D/_K/_Q/_BUILDS.
+# GRIDMEX_<NAME>_FAMILY/_D/_K/_Q/_BUILDS (D and K 0 where the table says '-').
 function(gridmex_read_table)
   file(STRINGS ${GRIDMEX_TABLE} lines REGEX "^[a-z]")
   set(all)
@@ -22,6 +22,13 @@ function(gridmex_read_table)
     list(GET f 4 q)
     list(GET f 5 builds)
     list(APPEND all ${name})
+    # D and K written '-' are left to the inputs: 0 for C++.
+    if(d STREQUAL "-")
+      set(d 0)
+    endif()
+    if(k STREQUAL "-")
+      set(k 0)
+    endif()
     set(GRIDMEX_${name}_FAMILY ${family} PARENT_SCOPE)
     set(GRIDMEX_${name}_D ${d} PARENT_SCOPE)
     set(GRIDMEX_${name}_K ${k} PARENT_SCOPE)
@@ -135,8 +142,7 @@ if(WIN32)
   set(GRIDMEX_WINDOWS_ALL_DIR ${CMAKE_BINARY_DIR}/win-all/win${GRIDMEX_WINDOWS_BITS})
   include(${PROJECT_SOURCE_DIR}/mexapi/windows/import_libs.cmake)
   include(${PROJECT_SOURCE_DIR}/mexapi/windows/module_runtime.cmake)
-  gridmex_windows_runtime(mexapi_pipeline mexapi_matlab gridlin_kernels orthoeval_kernels
-                          orthocoef_kernels numeric)
+  gridmex_windows_runtime(mexapi_pipeline mexapi_matlab ${GRIDMEX_FAMILY_KERNELS} numeric)
 endif()
 set(GRIDMEX_BUILT_MODULES)
 foreach(name ${GRIDMEX_MODULES_ALL})
@@ -176,17 +182,7 @@ list(REMOVE_DUPLICATES descriptions)
 foreach(h ${descriptions})
   string(APPEND listing "#include \"${h}\"\n")
 endforeach()
-string(APPEND listing "
-// q: '1', '2' (query vectors), 'F' (coordinate arrays) or '0' (none: orthocoef's '-').
-struct ModuleConfig {
-    const char* name;
-    const char* family;
-    int d, k;
-    char q;
-    const char* builds;  // Windows platforms: \"32\", \"64\" or \"32,64\"
-    mexapi::Signature signature;
-};
-")
+string(APPEND listing "#include \"config/module_config.h\"\n\n")
 foreach(array table_modules built_modules)
   if(array STREQUAL "table_modules")
     set(names ${GRIDMEX_MODULES_ALL})
@@ -208,6 +204,49 @@ foreach(array table_modules built_modules)
   string(APPEND listing "};\n")
 endforeach()
 gridmex_write(${CMAKE_BINARY_DIR}/generated/built_modules.h "${listing}")
+
+# The families as the shared tests meet them (tests/families.h): each family
+# word with its folder, its golden table and its TESTING type
+# (tests/registry/family_testing.h).
+set(registry "// Generated from cmake/families.cmake: every family word for the tests.\n#pragma once\n#include <string>\n\n")
+set(testing_headers)
+foreach(f ${GRIDMEX_FAMILIES})
+  list(APPEND testing_headers ${GRIDMEX_FAMILY_${f}_FOLDER}/testing.h)
+endforeach()
+list(REMOVE_DUPLICATES testing_headers)
+foreach(h ${testing_headers})
+  string(APPEND registry "#include \"${h}\"\n")
+endforeach()
+string(APPEND registry "
+namespace test_registry {
+
+struct FamilyEntry {
+    const char* word;          // the table's family word
+    const char* folder;        // its folder, which names its fuzz harness
+    const char* golden_table;  // tests/golden/<this>.txt
+};
+
+inline constexpr FamilyEntry families[] = {
+")
+foreach(f ${GRIDMEX_FAMILIES})
+  string(APPEND registry "    {\"${f}\", \"${GRIDMEX_FAMILY_${f}_FOLDER}\", \"${GRIDMEX_FAMILY_${f}_GOLDEN}\"},\n")
+endforeach()
+string(APPEND registry "};
+
+// Calls visit(T{}) with the TESTING type of family `word`; false for a word
+// no family registers.
+template <class Visit>
+bool with_family(const std::string& word, Visit&& visit) {
+")
+foreach(f ${GRIDMEX_FAMILIES})
+  string(APPEND registry "    if (word == \"${f}\") return visit(${GRIDMEX_FAMILY_${f}_TESTING}{}), true;\n")
+endforeach()
+string(APPEND registry "    return false;
+}
+
+}  // namespace test_registry
+")
+gridmex_write(${CMAKE_BINARY_DIR}/generated/test_registry.h "${registry}")
 # modules.tsv: every module of the table with its signature, for the tests and
 # tools in other languages (its columns: config/describe_modules.cpp).
 if(NOT CMAKE_CROSSCOMPILING)

@@ -5,10 +5,14 @@
 //   describe_modules tsv FILE
 //   describe_modules help OUT_DIR COMMON FAMILY=TEMPLATE... [--only NAME,...]
 //                    [--version VERSION DATE] [--index FILE] [--builds B]
+//                    [--table FILE]
 //     writes OUT_DIR/NAME.m for every module of the families named (only those
 //     listed, with --only) and OUT_DIR/Contents.m; --index also writes the
-//     Octave package's INDEX. COMMON holds the @block texts that the family
-//     templates @use (config/help_template.h has the template language).
+//     Octave package's INDEX, --table the table of those modules in Markdown
+//     (the README's, one row per module from its template's @row, the last
+//     column its Windows platforms: those of the table, or B). COMMON holds
+//     the @block texts that the family templates @use (config/help_template.h
+//     has the template language).
 //
 // FILE (modules.tsv) has a header line starting with '#', then one line per
 // module, tab-separated:
@@ -115,17 +119,35 @@ std::vector<std::string> with_blocks(const std::vector<std::string>& lines,
     return out;
 }
 
+// One module's row of the README's table; a template without @row gives its
+// family's word and the table's Q.
+std::string table_row(const ModuleConfig& c, const std::string& row) {
+    std::string kind = c.family, points = c.q == '0' ? "-" : std::string(1, c.q), output = "-";
+    if (!row.empty()) {
+        const std::size_t a = row.find(" | "), b = row.find(" | ", a + 3);
+        if (a == std::string::npos || b == std::string::npos)
+            throw std::runtime_error(std::string(c.name) + ": @row needs KIND | POINTS | OUTPUT");
+        kind = row.substr(0, a), points = row.substr(a + 3, b - a - 3), output = row.substr(b + 3);
+    }
+    const std::string builds = c.builds;
+    const std::string platforms = builds == "32,64" ? "32-bit, 64-bit" : builds == "-" ? "none" : builds + "-bit";
+    return "| `" + std::string(c.name) + "` | " + kind + " | " + std::to_string(c.d) + " | " +
+           std::to_string(c.k) + " | " + points + " | " + std::to_string(c.signature.inputs()) +
+           " | " + output + " | " + platforms + " |\n";
+}
+
 int write_help(int argc, char** argv) {
     const std::string dir = argv[2];
     const auto blocks = blocks_of(argv[3]);
     std::vector<std::pair<std::string, std::vector<std::string>>> families;
-    std::string only, version, date, index, builds;
+    std::string only, version, date, index, builds, table;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--only" && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
         else if (a == "--version" && i + 2 < argc) version = argv[++i], date = argv[++i];
         else if (a == "--index" && i + 1 < argc) index = argv[++i];
         else if (a == "--builds" && i + 1 < argc) builds = argv[++i];
+        else if (a == "--table" && i + 1 < argc) table = argv[++i];
         else if (a.find('=') != std::string::npos)
             families.emplace_back(a.substr(0, a.find('=')), with_blocks(read_lines(a.substr(a.find('=') + 1)), blocks));
         else throw std::runtime_error("unknown argument " + a);
@@ -135,15 +157,19 @@ int write_help(int argc, char** argv) {
     if (!builds.empty())
         for (ModuleConfig& c : all) c.builds = builds.c_str();
     std::string contents_body, index_text = "gridmex >> Grid interpolation and Chebyshev series\n";
+    std::string table_text =
+        "| module | family | D | K | query points | inputs | outputs, each | Windows |\n"
+        "|---|---|---|---|---|---|---|---|\n";
     for (const auto& [family, lines] : families) {
         std::string title, listing, index_names;
         for (const ModuleConfig& c : all) {
             if (family != c.family || (!only.empty() && only.find("," + std::string(c.name) + ",") == std::string::npos))
                 continue;
-            std::string line;
+            std::string line, row;
             help_template::Module m(c, all);
-            write_text(dir + "/" + c.name + ".m", m.fill(lines, &title, &line));
+            write_text(dir + "/" + c.name + ".m", m.fill(lines, &title, &line, &row));
             const std::string name = c.name;
+            table_text += table_row(c, row);
             listing += "%   " + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ') + " - " + line + "\n";
             index_names += " " + name + "\n";
         }
@@ -162,6 +188,7 @@ int write_help(int argc, char** argv) {
                                                          : help_template::wrap("% ", "% ", line.substr(2));
     write_text(dir + "/Contents.m", contents);
     if (!index.empty()) write_text(index, index_text + "Helper\n chebyshev_tables\n");
+    if (!table.empty()) write_text(table, table_text);
     return 0;
 }
 
@@ -183,6 +210,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: describe_modules tsv FILE\n"
                  "       describe_modules help OUT_DIR COMMON FAMILY=TEMPLATE... [--only NAME,...]\n"
-                 "                        [--version VERSION DATE] [--index FILE] [--builds B]\n");
+                 "                        [--version VERSION DATE] [--index FILE] [--builds B]\n"
+                 "                        [--table FILE]\n");
     return 2;
 }

@@ -20,12 +20,25 @@
 //   @item TERM | TEXT      a definition: TERM in a column, TEXT wrapped beside it
 //   @call TEXT             a call, wrapped after commas under its parenthesis
 //   @code TEXT [## NOTE]   an example line (wrapped with ...), NOTE as a comment
+//   @input ROLE | NAMES | TEXT  the names and what the signature cannot say of
+//                          the inputs of ROLE (a role of the signature), for
+//                          @inputs
+//   @inputs                one definition per role of the module's signature,
+//                          in its order: NAMES, then the role, the positions
+//                          and how sizes are read (from the signature), then
+//                          TEXT; a role without @input is an error
+//   @example                the @code lines so far, again after the help, as
+//                          Octave's test block (its last line asserted) with
+//                          a refusal of a call without inputs
 //   @refusal ID TEXT       what refusal ID means, for @errors
 //   @errors                every refusal id of the module's signature with its
 //                          text: a missing text is an error
 //   @block NAME / @endblock, @use NAME  text shared by the templates
 //   @title TEXT, @contents TEXT         the family's heading and the module's
 //                          line in Contents.m
+//   @row KIND | POINTS | OUTPUT        the module's row of the README's table
+//                          of modules: what it is, its query points and the
+//                          shape of each output
 // Other lines longer than 79 characters are wrapped at spaces, under their
 // own indentation.
 #pragma once
@@ -84,10 +97,12 @@ public:
 
     // The whole help text of the module from its family's template lines.
     std::string fill(const std::vector<std::string>& lines, std::string* title,
-                     std::string* contents) {
+                     std::string* contents, std::string* row = nullptr) {
         std::string out;
         std::vector<bool> keep{true}, taken{true};
         std::map<std::string, std::string> refusals;
+        std::map<std::string, std::pair<std::string, std::string>> inputs;
+        example_.clear();
         for (const std::string& line : lines) {
             const std::string directive = word(line, 0);
             const std::string rest = after(line, directive);
@@ -109,10 +124,21 @@ public:
                 refusals[word(rest, 0)] = expand(after(rest, word(rest, 0)));
             } else if (directive == "@errors") {
                 out += errors(refusals);
+            } else if (directive == "@input") {
+                const std::size_t a = rest.find(" | "), b = rest.find(" | ", a + 3);
+                if (a == std::string::npos || b == std::string::npos)
+                    throw std::runtime_error("@input needs ROLE | NAMES | TEXT: " + line);
+                inputs[rest.substr(0, a)] = {expand(rest.substr(a + 3, b - a - 3)), expand(rest.substr(b + 3))};
+            } else if (directive == "@inputs") {
+                out += input_items(inputs);
+            } else if (directive == "@example") {
+                out += example_block();
             } else if (directive == "@title") {
                 if (title) *title = expand(rest);
             } else if (directive == "@contents") {
                 if (contents) *contents = expand(rest);
+            } else if (directive == "@row") {
+                if (row) *row = expand(rest);
             } else if (directive == "@item") {
                 const std::size_t bar = rest.find(" | ");
                 out += item(expand(rest.substr(0, bar)), expand(rest.substr(bar + 3)));
@@ -124,9 +150,12 @@ public:
             } else {
                 const std::string text = expand(line);
                 const std::size_t indent = text.find_first_not_of("% ");
+                // A list item ("- ...") continues under its text.
+                const std::string next = indent == std::string::npos ? ""
+                                         : text.substr(0, indent) + (text.compare(indent, 2, "- ") == 0 ? "  " : "");
                 out += text.size() <= width || indent == std::string::npos
                            ? text + "\n"
-                           : wrap(text.substr(0, indent), text.substr(0, indent), text.substr(indent));
+                           : wrap(text.substr(0, indent), next, text.substr(indent));
             }
         }
         if (keep.size() != 1) throw std::runtime_error("an @if without its @end");
@@ -155,9 +184,66 @@ private:
         return wrap("%     " + term + std::string(14 - term.size(), ' '), blank, text);
     }
 
+    // How the signature reads the sizes of a group's inputs, in a few words.
+    static std::string reading_words(const mexapi::InputGroup& g) {
+        switch (g.reading) {
+            case mexapi::Reading::columns: return "length = columns";
+            case mexapi::Reading::leading:
+                return g.extents == 1 ? "length = rows" : "sizes = first " + std::to_string(g.extents) + " extents";
+            case mexapi::Reading::rows: return "length = rows";
+            case mexapi::Reading::value: return "first element";
+            case mexapi::Reading::derived: return "values in column-major order";
+        }
+        return "";
+    }
+
+    // The input definitions: consecutive groups of one role make one entry.
+    std::string input_items(const std::map<std::string, std::pair<std::string, std::string>>& texts) {
+        const mexapi::Signature& s = c_.signature;
+        std::string out;
+        for (int g = 0; g < s.group_count;) {
+            int last = g, count = 0;
+            while (last < s.group_count && std::string(s.groups[last].role) == s.groups[g].role)
+                count += s.groups[last++].count;
+            if (count == 0) {
+                g = last;
+                continue;
+            }
+            int lead = g;  // the first group of the role with inputs gives the reading
+            while (s.groups[lead].count == 0) ++lead;
+            const std::string role = s.groups[g].role;
+            const auto text = texts.find(role);
+            if (text == texts.end())
+                throw std::runtime_error(std::string(c_.name) + ": no @input text for the role " + role);
+            const int first = s.first(lead), end = first + count - 1;
+            std::string words = role + (count > 1 ? "s (inputs " + std::to_string(first) + ".." + std::to_string(end)
+                                                  : " (input " + std::to_string(first));
+            words += "; " + reading_words(s.groups[lead]);
+            bool more = false;  // later groups of the role, read as their own
+            for (int later = lead + 1; later < last; ++later) more = more || s.groups[later].count > 0;
+            if (more && s.groups[lead].reading != mexapi::Reading::derived)
+                words += " of the first, the others values in column-major order";
+            out += item(text->second.first, words + "): " + text->second.second);
+            g = last;
+        }
+        return out;
+    }
+
+    // The example as Octave's test block, after the help block (a blank line
+    // ends what help shows), and one refusal.
+    std::string example_block() const {
+        if (example_.empty()) return "";
+        std::string out = "\n%!test\n";
+        for (std::size_t i = 0; i + 1 < example_.size(); ++i) out += "%! " + example_[i] + "\n";
+        out += "%! assert(" + example_.back() + ")\n";
+        out += "%!error id=" + std::string(c_.name) + ":notEnoughInputs " + c_.name + "()\n";
+        return out;
+    }
+
     std::string code(const std::string& rest) {
         const std::size_t note = rest.find(" ## ");
         const std::string text = expand(rest.substr(0, note));
+        example_.push_back(text);
         if (note == std::string::npos && 6 + text.size() > 75 && text.find(";  ") != std::string::npos) {
             // Statements side by side: as many on a line as fit.
             std::string out, line;
@@ -345,6 +431,7 @@ private:
     const std::vector<ModuleConfig>& all_;
     std::map<std::string, long> numbers_;
     std::map<std::string, std::string> words_;
+    std::vector<std::string> example_;  // the @code lines, unwrapped
 };
 
 }  // namespace help_template

@@ -5,9 +5,6 @@
 // therefore the first factors of every corner weight, rounded identically,
 // and can be formed once and extended one dimension at a time.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <cstddef>
 #include <cstdint>
 

@@ -15,9 +15,6 @@
 //
 // Requires n >= 2. Reads g[0], g[1] and the two nodes of the located cell.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <cstdint>
 
 #include "gridlin/locate_cell.h"

@@ -10,8 +10,8 @@
 // an all -0.0 sum comes back +0.0. Coordinates outside the grid extrapolate
 // linearly from the end cell.
 //
-// multilinear_batch runs one of the paths of gridlin/batch_paths.h, the
-// widest the processor supports; all of them give these bits. Each hoists
+// multilinear_batch runs one of the lane paths of gridlin/batch_paths.h
+// (numeric::lane_path()); all of them give these bits. Each hoists
 // out of its point loop what does not depend on the point (the scalar
 // coordinates' cells and weight products, which are the first factors of
 // every corner weight, rounded identically), locates each point once for all
@@ -50,13 +50,6 @@ double multilinear_point(int dims, const int32_t* n, const double* const* g,
         acc = acc + weight * V[at];
     }
     return acc;
-}
-
-void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V,
-                       double* const* R) {
-    multilinear_batch_on(widest_batch_path(), dims, queries, arrays, n, g, s, m, q, V, R);
 }
 
 }  // namespace gridlin

@@ -12,11 +12,12 @@
 #include <cstdint>
 
 #include "gridlin/batch_paths.h"
+#include "numeric/kernel_limits.h"
 
 namespace gridlin {
 
-constexpr int max_dims = 5;
-constexpr int max_arrays = 4;
+using numeric::max_arrays;
+using numeric::max_dims;
 
 // The value of node array V at point x[0..dims-1].
 double multilinear_point(int dims, const int32_t* n, const double* const* g,
@@ -36,14 +37,21 @@ template <int D, int K, int M>
 void multilinear_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
                        const int32_t* m, const double* const* q, const double* const* V,
                        double* const* R) {
-    multilinear_batch_on<D, K, M>(widest_batch_path(),
-                                  BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
+    batch_on_lane_path<D, K, M>(BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
 }
 
-// Any configuration, chosen at run time (for tests and benchmarks).
+// Any configuration, chosen at run time (for tests, tools and benchmarks),
+// from `start` on (gridlin/batch_paths.h).
 void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
                        const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V,
-                       double* const* R);
+                       const double* const* q, const double* const* V, double* const* R,
+                       const QueryStart& start = QueryStart());
+
+// The cells and weights of x[0 .. count-1] on the grid (n, g), located by the
+// lane code as the batch kernels do, lanes and remainder alike: the same as
+// locate_cell. For tests: cells are not visible in the results when the
+// weights are NaN, but a wrong cell reads outside the grid.
+void locate_cells(int32_t n, const double* g, int32_t count, const double* x,
+                  CellWeights* out);
 
 }  // namespace gridlin

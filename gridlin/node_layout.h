@@ -5,9 +5,6 @@
 // (so corners 2j and 2j + 1 are neighbours in memory). Offsets are size_t:
 // node counts fit 32 bits, positions are never formed in 32-bit products.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <cstddef>
 #include <cstdint>
 

@@ -18,16 +18,13 @@
 // (the requested lines are then mostly ones a will use). Neither the order nor
 // the requests change a value: every point is computed on its own.
 //
-// Scalar code, shared by the vector paths.
+// Scalar code, shared by the lane paths.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <cstddef>
 #include <cstdint>
 
 #include "gridlin/grid_axis.h"
-#include "gridlin/lane_inline.h"
+#include "numeric/lane_paths.h"
 
 namespace gridlin {
 
@@ -96,7 +93,7 @@ public:
     }
 
     // One step: the next few lines, in each of the arrays node arrays.
-    GRIDLIN_LANE_INLINE void step(const double* const* V, int arrays) {
+    LANE_INLINE void step(const double* const* V, int arrays) {
         const uint64_t end = done_ + per_step_ < total_ ? done_ + per_step_ : total_;
         for (; done_ < end; ++done_) {
             const size_t line = static_cast<size_t>(done_ % lines_);

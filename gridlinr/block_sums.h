@@ -7,14 +7,15 @@
 //                 = (lead[j] * w) * w_last   (two: the last axis is fixed per row)
 //   acc = +0.0, then acc = acc + weight * V(corner) in corner order.
 // lead holds the corner weights of the dimensions before the axis, formed
-// once per call. The AVX2 version runs four points side by side, each in this
-// order, so both give the same bits.
+// once per call. The lane paths (gridlinr/block_sums_lanes.cpp) run `width`
+// points side by side, each in this order, so all give the same bits.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "gridlin/corner_weights.h"
 #include "gridlin/locate_cell.h"
+#include "numeric/lane_paths.h"
 
 namespace gridlinr {
 
@@ -57,13 +58,15 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
     }
 }
 
-// Whether this build has the AVX2 version and the processor runs it.
-bool avx2_available();
-
-// The first multiple of four of the count points in AVX2 lanes (lead: Lead
-// of sum_points, 2 to 16); returns how many it did. Only when
-// avx2_available().
-int32_t sum_points_avx2(int lead, bool fixed, const BlockSums& b, int32_t count, const double* x,
-                        const int32_t* cell);
+// The count points of a block on each lane path: as many whole vectors as
+// fit in lanes, the rest with sum_points. Lead is 2 to 16; the pairs of Lead
+// and Fixed instantiated are those of D = 2..5 and M = 1..2.
+#define GRIDLINR_BLOCK_SUMS(path)                                                          \
+    namespace path {                                                                       \
+    template <int Lead, bool Fixed>                                                        \
+    void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t* cell); \
+    }
+LANE_ALL_PATHS(GRIDLINR_BLOCK_SUMS)
+#undef GRIDLINR_BLOCK_SUMS
 
 }  // namespace gridlinr

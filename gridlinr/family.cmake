@@ -2,4 +2,5 @@
 gridmex_family(gridlinr
   ENTRY gridlinr::rect_entry HEADER gridlinr/rect_entry.h
   SIGNATURE gridlinr::signature DESCRIPTION gridlinr/signature.h
-  KERNELS gridlinr_kernels HELP gridlinr/help.m.in)
+  KERNELS gridlinr_kernels HELP gridlinr/help.m.in
+  TESTING gridlinr::Testing)

@@ -2,9 +2,9 @@
 // Order of operations and special cases: gridlinr/searched_batch.h.
 //
 // Points run along one axis (the query vector, or the first of two, a row of
-// the query grid at a time): a block of them is located first, then summed,
-// in AVX2 lanes where the processor has them (gridlinr/block_sums.h), so
-// that the searches of a block overlap instead of waiting on the sums.
+// the query grid at a time): a block of them is located first, then summed
+// in the lanes of numeric::lane_path() (gridlinr/block_sums.h), so that the
+// searches of a block overlap instead of waiting on the sums.
 #include "gridlinr/searched_batch.h"
 
 #include <cstddef>
@@ -21,20 +21,20 @@ namespace {
 constexpr int32_t block = 64;  // points located before they are summed
 
 template <int Lead, bool Fixed>
-void run_along(const SearchedAxis& axis, const double* x, int32_t count, bool lanes, BlockSums b) {
+void run_along(const SearchedAxis& axis, const double* x, int32_t count, numeric::LanePath path,
+               BlockSums b) {
     const size_t out = b.out;
     for (int64_t first = 0; first < count; first += block) {  // 64 bits: counts up to 2^31 - 1
         const int32_t size = static_cast<int32_t>(count - first < block ? count - first : block);
         int32_t cell[block];
         for (int32_t j = 0; j < size; ++j) cell[j] = searched_cell(axis, x[first + j]);
         b.out = out + static_cast<size_t>(first);
-        const int32_t done = lanes ? sum_points_avx2(Lead, Fixed, b, size, x + first, cell) : 0;
-        sum_points<Lead, Fixed>(b, done, size, x + first, cell);
+        LANE_DISPATCH(path, sum_block<Lead, Fixed>(b, size, x + first, cell));
     }
 }
 
 template <int D, int M>
-void batch(bool lanes, int K, const int32_t* n, const double* const* g, const double* s, const int32_t* m,
+void batch(numeric::LanePath path, int K, const int32_t* n, const double* const* g, const double* s, const int32_t* m,
            const double* const* q, const double* const* V, double* const* R) {
     constexpr int S = D - M;  // scalar coordinates
     constexpr int lead_corners = 1 << S;
@@ -56,7 +56,7 @@ void batch(bool lanes, int K, const int32_t* n, const double* const* g, const do
     BlockSums b{g[along], lead, CellWeights{0, 1.0, 0.0}, base, layout.stride[along],
                 layout.corner, K, V, R, 0};
     if constexpr (M == 1) {
-        run_along<lead_corners, false>(axis, q[0], m[0], lanes, b);
+        run_along<lead_corners, false>(axis, q[0], m[0], path, b);
     } else {
         int32_t table_b[max_buckets];
         const SearchedAxis axis_b = make_searched_axis(n[D - 1], g[D - 1], table_b);
@@ -64,7 +64,7 @@ void batch(bool lanes, int K, const int32_t* n, const double* const* g, const do
             b.last = locate_searched(axis_b, q[1][row]);
             b.base = base + static_cast<size_t>(b.last.cell) * layout.stride[D - 1];
             b.out = static_cast<size_t>(m[0]) * static_cast<size_t>(row);
-            run_along<lead_corners, true>(axis, q[0], m[0], lanes, b);
+            run_along<lead_corners, true>(axis, q[0], m[0], path, b);
         }
     }
 }
@@ -74,22 +74,17 @@ void batch(bool lanes, int K, const int32_t* n, const double* const* g, const do
 void searched_batch(int dims, int queries, int arrays, const int32_t* n,
                     const double* const* g, const double* s, const int32_t* m,
                     const double* const* q, const double* const* V, double* const* R) {
-    searched_batch_on(avx2_available(), dims, queries, arrays, n, g, s, m, q, V, R);
-}
-
-void searched_batch_on(bool lanes, int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V, double* const* R) {
+    const numeric::LanePath path = numeric::lane_path();
     for (int j = 0; j < queries; ++j)
         if (m[j] < 1) return;
     switch (dims * 10 + queries) {
-        case 21: return batch<2, 1>(lanes, arrays, n, g, s, m, q, V, R);
-        case 31: return batch<3, 1>(lanes, arrays, n, g, s, m, q, V, R);
-        case 32: return batch<3, 2>(lanes, arrays, n, g, s, m, q, V, R);
-        case 41: return batch<4, 1>(lanes, arrays, n, g, s, m, q, V, R);
-        case 42: return batch<4, 2>(lanes, arrays, n, g, s, m, q, V, R);
-        case 51: return batch<5, 1>(lanes, arrays, n, g, s, m, q, V, R);
-        case 52: return batch<5, 2>(lanes, arrays, n, g, s, m, q, V, R);
+        case 21: return batch<2, 1>(path, arrays, n, g, s, m, q, V, R);
+        case 31: return batch<3, 1>(path, arrays, n, g, s, m, q, V, R);
+        case 32: return batch<3, 2>(path, arrays, n, g, s, m, q, V, R);
+        case 41: return batch<4, 1>(path, arrays, n, g, s, m, q, V, R);
+        case 42: return batch<4, 2>(path, arrays, n, g, s, m, q, V, R);
+        case 51: return batch<5, 1>(path, arrays, n, g, s, m, q, V, R);
+        case 52: return batch<5, 2>(path, arrays, n, g, s, m, q, V, R);
         default: return;  // D = 2 with two query vectors is no configuration
     }
 }

@@ -13,8 +13,8 @@
 // Same arguments and result layout as gridlin::multilinear_batch. The scalar
 // coordinates are located once per call, their weight products (the first
 // factors of every corner weight, rounded identically) formed once; each
-// query point is located once for all node arrays. Points are summed four
-// at a time in AVX2 lanes where the processor has them, with the same bits.
+// query point is located once for all node arrays. Points are summed side
+// by side in the lanes of numeric::lane_path(), with the same bits.
 //
 // Sizes are trusted: n_d >= 2, strictly monotone grids, node arrays of
 // n_1 * ... * n_D values.
@@ -26,11 +26,5 @@ namespace gridlinr {
 void searched_batch(int dims, int queries, int arrays, const int32_t* n,
                     const double* const* g, const double* s, const int32_t* m,
                     const double* const* q, const double* const* V, double* const* R);
-
-// The same with the AVX2 sums on or off (on only where avx2_available(),
-// gridlinr/block_sums.h), for the tests to compare both paths.
-void searched_batch_on(bool lanes, int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V, double* const* R);
 
 }  // namespace gridlinr

@@ -1,5 +1,5 @@
-# libFuzzer targets, one per family group (gridlin with both forms, orthoeval,
-# orthocoef), each choosing the module from the first byte of its input: the
+# libFuzzer targets, one per family folder (cmake/families.cmake), each seed
+# naming its module (tests/fuzz/fuzz_harness.cpp): the
 # preset fuzz (build/cmake/fuzz), clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer, any finding fatal. The seed corpus is tests/fuzz/corpus/GROUP (read only);
 # what a run adds goes to build/cmake/fuzz/corpus/GROUP, the input of a fault
@@ -7,7 +7,7 @@
 #   make fuzz         every target for FUZZ_SECONDS (default 300) each
 #   make test-fuzz    every target for FUZZ_TEST_SECONDS (default 30) each (part of make test)
 FUZZ              := build/cmake/fuzz
-FUZZ_GROUPS       := gridlin orthoeval orthocoef
+FUZZ_GROUPS       := $(shell sed -n 's/^set(GRIDMEX_FAMILY_FOLDERS \(.*\))/\1/p' cmake/families.cmake)
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_OPTIONS      := -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096

@@ -6,6 +6,8 @@
 #   make test-octave-package    installs that package into a temporary prefix,
 #                               reads it back with pkg describe, pkg list and
 #                               ver, and calls one module of each family (a test step)
+#   make readme                 rewrites the README's table of modules from
+#                               config/modules.table (a test fails while it differs)
 #   make test-version           the version of CITATION.cff, NEWS.md and the
 #                               README's package line is the project's (a test step)
 #   make test-demo              runs examples/demo.m as `make demo` does and
@@ -16,7 +18,10 @@ PACKAGE         := build/package/gridmex-$(VERSION).tar.gz
 TEST_STEPS += test-version test-octave-package test-demo
 DEMO_FIGURES := growth_policy interpolation_surface chebyshev_error
 
-.PHONY: install octave-package test-octave-package test-demo test-version
+.PHONY: readme install octave-package test-octave-package test-demo test-version
+
+readme: native
+	cmake --build --preset native --target readme
 
 install: native
 	cmake --install $(NATIVE) --prefix "$(PREFIX)"

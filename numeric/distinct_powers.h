@@ -6,9 +6,6 @@
 // per term. Nothing else is shared: how the terms are summed is up to the
 // caller.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

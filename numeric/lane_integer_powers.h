@@ -17,72 +17,61 @@
 // exact midpoint) or whose t is out of that range (zero, tiny, huge, infinite,
 // NaN) takes numeric::integer_powers, which equals numeric::pow.
 //
-// Layout: the block's lanes are tensor_lane_sums::lanes points; t[l] is lane
-// l's base and table[k * lanes + l] receives pow(t[l], k). A template over the
-// lane vector V with internal linkage, as numeric/tensor_lane_sums.h: each
-// path's file (numeric/lane_paths.h) has its own copy.
+// Layout: the block's lanes are numeric::lanes points (numeric/lane_block.h);
+// t[l] is lane l's base and table[k * lanes + l] receives pow(t[l], k). Lane
+// code (numeric/lane_paths.h): in numeric::in_lanes::<path>.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "numeric/lane_vector.h"
+#include "numeric/lane_block.h"
+#include "numeric/lane_types.h"
 #include "numeric/pow.h"
-#include "numeric/tensor_lane_sums.h"
 
-namespace numeric {
-namespace {
+LANE_BEGIN(numeric::in_lanes)
 
-using tensor_lane_sums::lanes;
-using tensor_lane_sums::vectors;
-
-// The most powers one pass takes (count <= lane_power_rows).
-constexpr int lane_power_rows = 64;
-
-#if defined(__GNUC__) || defined(__clang__)
-#define LANE_POWERS 1
 constexpr double lane_power_square_low = 0x1p-26;  // |t| in [2^-13, 2^13]
 constexpr double lane_power_square_high = 0x1p26;
 
-template <typename V, int group>
+template <int group>
 LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
                                   long long* undecided, int first) {
-  using Mask = decltype(V{} != V{});
-  constexpr int per = lane_vector::width<V>();
+  constexpr int per = width;
   const double splitter = 134217729.0;  // 2^27 + 1
-  V x[group], x_hi[group], x_lo[group], h[group], l[group];
+  Vec x[group], x_hi[group], x_lo[group], h[group], l[group];
   Mask fail[group];
   for (int v = 0; v < group; ++v) {
-    x[v] = lane_vector::load<V>(t + first + v * per);
-    const V p = splitter * x[v];
+    x[v] = load(t + first + v * per);
+    const Vec p = splitter * x[v];
     x_hi[v] = p - (p - x[v]);
     x_lo[v] = x[v] - x_hi[v];
     h[v] = x[v];
-    l[v] = V{};
+    l[v] = Vec{};
     // Out of range: t^2 outside [2^-26, 2^26], or NaN (false compares).
-    const V square = x[v] * x[v];
+    const Vec square = x[v] * x[v];
     fail[v] = ~((square >= lane_power_square_low) & (square <= lane_power_square_high));
-    lane_vector::store(table + first + v * per, V{} + 1.0);
-    if (count > 1) lane_vector::store(table + lanes + first + v * per, x[v]);
+    store(table + first + v * per, Vec{} + 1.0);
+    if (count > 1) store(table + lanes + first + v * per, x[v]);
   }
   for (int32_t k = 2; k < count; ++k) {
     double* row = table + static_cast<std::size_t>(k) * lanes + first;
     for (int v = 0; v < group; ++v) {
-      const V p = splitter * h[v];
-      const V h_hi = p - (p - h[v]);
-      const V h_lo = h[v] - h_hi;
-      const V ph = h[v] * x[v];
-      const V pl =
+      const Vec p = splitter * h[v];
+      const Vec h_hi = p - (p - h[v]);
+      const Vec h_lo = h[v] - h_hi;
+      const Vec ph = h[v] * x[v];
+      const Vec pl =
           (((h_hi * x_hi[v] - ph) + h_hi * x_lo[v]) + h_lo * x_hi[v]) + h_lo * x_lo[v];
-      const V s = pl + l[v] * x[v];
-      const V nh = ph + s;
+      const Vec s = pl + l[v] * x[v];
+      const Vec nh = ph + s;
       l[v] = s - (nh - ph);
       h[v] = nh;
       // The two brackets round alike exactly when both give nh (one lies
       // above h + l, the other below, and h + l rounds to h).
-      const V e = nh * 0x1p-89;
+      const Vec e = nh * 0x1p-89;
       fail[v] = fail[v] | ((nh + (l[v] + e)) != (nh + (l[v] - e)));
-      lane_vector::store(row + v * per, nh);
+      store(row + v * per, nh);
     }
   }
   for (int v = 0; v < group; ++v)
@@ -93,26 +82,17 @@ LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
 // spill to the stack; fewer chains side by side leave the latency bare).
 constexpr int power_group = vectors;
 
-#else
-#define LANE_POWERS 0
-#endif
-
 // The table for the block; returns true when every power in it is finite.
-template <typename V>
 LANE_INLINE bool lane_integer_powers(const double* t, int32_t count, double* table) {
   long long undecided[lanes];
   bool finite = true;  // every lane the vector pass decides is finite
-#if LANE_POWERS
-  constexpr int step = power_group * lane_vector::width<V>();
+  constexpr int step = power_group * width;
   for (int first = 0; first < lanes; first += step)
-    lane_powers_body<V, power_group>(t, count, table, undecided, first);
-#else
-  for (int l = 0; l < lanes; ++l) undecided[l] = 1;
-#endif
+    lane_powers_body<power_group>(t, count, table, undecided, first);
   for (int l = 0; l < lanes; ++l) {
     if (!undecided[l]) continue;
     double own[lane_power_rows];
-    integer_powers(t[l], count, own);
+    ::numeric::integer_powers(t[l], count, own);
     for (int32_t k = 0; k < count; ++k) {
       table[static_cast<std::size_t>(k) * lanes + l] = own[k];
       finite = finite && own[k] - own[k] == 0.0;
@@ -121,5 +101,4 @@ LANE_INLINE bool lane_integer_powers(const double* t, int32_t count, double* tab
   return finite;
 }
 
-}  // namespace
-}  // namespace numeric
+LANE_END

@@ -1,33 +1,55 @@
-// numeric/lane_paths.h - the instruction-set paths of the lane kernels, one
-// chosen per call.
+// numeric/lane_paths.h - how kernels run independent points or weights side
+// by side in vector lanes: one body, a namespace per instruction-set path,
+// one path chosen per call.
 //
-// Every kernel that runs independent points or weights side by side has its
-// body written once, as a template over its lane type, and one instantiation
-// per path:
-//   portable  plain C++ (any processor and compiler);
+// The paths:
+//   portable  plain C++, two lanes per vector (any processor and compiler);
 //   sse2      two doubles per instruction (the baseline of every x86 build,
 //             the 32-bit ones with -msse2);
-//   avx2      four doubles per instruction, compiled in a file of its own
-//             whose code generation is AVX2 (never FMA) between
-//             LANE_AVX2_BEGIN and LANE_AVX2_END, and taken only when the
-//             processor and the system support it.
-// A call asks once for the widest available path and runs that instantiation
-// to its end. The lanes never change a value: each lane is its own IEEE
-// operation (no horizontal operation, contraction off), so every path gives
-// the same bits, and tests run each of them by name on one machine.
+//   avx2      four doubles per instruction, compiled for AVX2 (never FMA) and
+//             taken only when the processor and the system support it.
+// The lanes never change a value: each lane is its own IEEE operation (no
+// horizontal operation, contraction off), so every path gives the same bits;
+// the path only decides how many lanes one instruction serves.
 //
-// An AVX2 file includes every header with functions of external linkage
-// before LANE_AVX2_BEGIN: inline functions and templates defined before it
-// stay baseline code, so no AVX2 copy of them can reach the other paths (the
-// linker keeps one copy of each inline function for the whole program). After
-// it come only headers whose functions have internal linkage (each file then
-// has its own copy), and no std:: templates, for the same reason. The file
-// defines LANE_AVX2_REGION after LANE_AVX2_BEGIN; each shared header stops
-// the build if it is first included after that.
+// Writing a kernel with lanes:
+//  1. The body goes in a source file of its own (say fam/sums_lanes.cpp). It
+//     includes what it needs at its top, as any file does, numeric/
+//     lane_types.h among them, and puts its lane code between
+//         LANE_BEGIN(fam)   // namespace fam::<path>, compiled for the path
+//         void sums(const SumsCall& call) { ... Vec, load, store ... }
+//         LANE_END
+//     Inside, the path's lane type is in scope (numeric/lane_types.h: Vec,
+//     Mask, width, load, store, broadcast, load_pairs, limited_cells). The
+//     body may call any ordinary inline function or template of the tree:
+//     those are compiled for the baseline outside the region and inlined
+//     into it. Headers are never included inside the region (it is a
+//     namespace), so no include order matters.
+//  2. Its CMakeLists.txt compiles the body once per path:
+//         include(${PROJECT_SOURCE_DIR}/numeric/kernel_library.cmake)
+//         lane_sources(sums_paths fam/sums_lanes.cpp)
+//         add_library(fam_kernels STATIC fam/sums.cpp ${sums_paths})
+//     (each generated file sets LANE_PATH to its path and includes the body;
+//     a path this build leaves out compiles to nothing).
+//  3. A header declares the body's entry on every path, and the kernel's
+//     ordinary entry runs the chosen one:
+//         #define FAM_SUMS(path) namespace path { void sums(const SumsCall&); }
+//         LANE_ALL_PATHS(FAM_SUMS)
+//         ...
+//         LANE_DISPATCH(numeric::lane_path(), sums(call));
+//     which calls avx2::sums(call), sse2::sums(call) or portable::sums(call)
+//     (entries return nothing: results go through their arguments).
+//  4. The tests run every path through the public entry: a test derived
+//     from tests/lane_path_test.h's LanePathTest runs once per path
+//     (LANE_PATH_TESTS(Suite)), the path forced for its duration
+//     (numeric::ForcedLanePath), and compares bits with the reference.
 //
-// LANE_BASELINE_ONLY leaves the AVX2 path out of a build (the tests' twin
-// kernel libraries, which check the narrower path on any processor).
+// Each path's code lives in a namespace of its own (fam::portable, fam::sse2,
+// fam::avx2), so the linker never takes one path's copy of a function for
+// another's.
 #pragma once
+
+#include <atomic>
 
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define LANE_SSE2_PATH 1
@@ -35,26 +57,75 @@
 #define LANE_SSE2_PATH 0
 #endif
 
-#if LANE_SSE2_PATH && (defined(__x86_64__) || defined(__i386__)) && !defined(LANE_BASELINE_ONLY)
+#if LANE_SSE2_PATH && (defined(__x86_64__) || defined(__i386__))
 #define LANE_AVX2_PATH 1
 #else
 #define LANE_AVX2_PATH 0
 #endif
 
-#if defined(__clang__)
-#define LANE_AVX2_BEGIN \
-    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
-#define LANE_AVX2_END _Pragma("clang attribute pop")
+#if defined(__GNUC__) || defined(__clang__)
+// Helpers of the lane loops that must be inlined into them: no vector crosses
+// a call (GCC's -Wpsabi note on 32-byte vectors is moot), and the sums of a
+// block stay in registers.
+#define LANE_INLINE inline __attribute__((always_inline))
 #else
-#define LANE_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
-#define LANE_AVX2_END _Pragma("GCC pop_options")
+#define LANE_INLINE inline
 #endif
+
+// X(portable) X(sse2) X(avx2): for declaring what every path defines.
+#define LANE_ALL_PATHS(X) X(portable) X(sse2) X(avx2)
+
+// Runs `call` (an expression naming a function of the path's namespace) on
+// the given path, which must be available.
+#if LANE_AVX2_PATH
+#define LANE_CASE_AVX2(...)        \
+    case ::numeric::LanePath::avx2: \
+        avx2::__VA_ARGS__;          \
+        break;
+#else
+#define LANE_CASE_AVX2(...)
+#endif
+#if LANE_SSE2_PATH
+#define LANE_CASE_SSE2(...)        \
+    case ::numeric::LanePath::sse2: \
+        sse2::__VA_ARGS__;          \
+        break;
+#else
+#define LANE_CASE_SSE2(...)
+#endif
+#define LANE_DISPATCH(path, ...)                                             \
+    do {                                                                     \
+        switch (path) {                                                      \
+            LANE_CASE_AVX2(__VA_ARGS__)                                      \
+            LANE_CASE_SSE2(__VA_ARGS__)                                      \
+            default:                                                         \
+                portable::__VA_ARGS__;                                       \
+                break;                                                       \
+        }                                                                    \
+    } while (0)
 
 namespace numeric {
 
 enum class LanePath { portable, sse2, avx2 };
 
-// Compiled into this build and supported by this processor.
+// Every path, narrowest first.
+constexpr LanePath all_lane_paths[] = {LanePath::portable, LanePath::sse2, LanePath::avx2};
+
+inline const char* lane_path_name(LanePath path) {
+    switch (path) {
+        case LanePath::portable:
+            return "portable";
+        case LanePath::sse2:
+            return "sse2";
+        case LanePath::avx2:
+            return "avx2";
+    }
+    return "?";
+}
+
+// Compiled into this build and supported by this processor. AVX2 needs the
+// processor's support and the system's saving of its registers (the
+// compiler's check tests both; it reads a table the runtime fills once).
 inline bool lane_path_available(LanePath path) {
     switch (path) {
         case LanePath::portable:
@@ -72,11 +143,38 @@ inline bool lane_path_available(LanePath path) {
     return false;
 }
 
-// The path a call takes on this processor.
+// The widest path available here.
 inline LanePath widest_lane_path() {
     if (lane_path_available(LanePath::avx2)) return LanePath::avx2;
     if (lane_path_available(LanePath::sse2)) return LanePath::sse2;
     return LanePath::portable;
 }
+
+// The path forced on every kernel of this program (-1: none). Only tests and
+// benchmarks set it, through ForcedLanePath.
+inline std::atomic<int> forced_lane_path{-1};
+
+// The path a kernel call takes: the forced one where it is available, else
+// the widest.
+inline LanePath lane_path() {
+    const int forced = forced_lane_path.load(std::memory_order_relaxed);
+    if (forced >= 0 && lane_path_available(static_cast<LanePath>(forced)))
+        return static_cast<LanePath>(forced);
+    return widest_lane_path();
+}
+
+// Forces a path on every kernel for the object's lifetime (one that is not
+// available here is not taken).
+class ForcedLanePath {
+public:
+    explicit ForcedLanePath(LanePath path)
+        : previous_(forced_lane_path.exchange(static_cast<int>(path))) {}
+    ~ForcedLanePath() { forced_lane_path.store(previous_); }
+    ForcedLanePath(const ForcedLanePath&) = delete;
+    ForcedLanePath& operator=(const ForcedLanePath&) = delete;
+
+private:
+    int previous_;
+};
 
 }  // namespace numeric

@@ -29,11 +29,15 @@
 // rounding boundary.
 // Precision: F = P + 32, plus a limb for every 32 binary orders of magnitude
 // of |y| above 1, which |y| multiplies ln x's absolute error by; P starts at
-// 128, which settles every case met so far at the first attempt.
+// 128, which settles every case met so far at the first attempt, and doubles
+// up to kMaxAccuratePrecision (pow_accurate.h), beyond which the last
+// attempt's lower end is returned.
+// Work space: every number lives in a fixed array on the stack sized for that
+// largest precision (a non-integer y has |y| < 2^52: at most two extra limbs);
+// nothing is allocated, so the step cannot fail for want of memory.
 #include "numeric/pow_accurate.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "numeric/fp_bits.h"
 #include "numeric/pow_exact.h"
@@ -44,7 +48,45 @@ namespace numeric::detail {
 namespace {
 
 using Limb = std::uint32_t;
-using Words = std::vector<Limb>;
+
+constexpr int kMaxExtraLimbs = 2;  // |y| < 2^52
+constexpr int kMaxFractionLimbs = kMaxAccuratePrecision / 32 + 1 + kMaxExtraLimbs;
+constexpr int kMaxLimbs = kMaxFractionLimbs + 3;
+
+// Up to Capacity limbs, in place: the subset of a vector's interface used here.
+template <int Capacity>
+class BoundedLimbs {
+public:
+  BoundedLimbs() = default;
+  BoundedLimbs(std::size_t size, Limb value) { assign(size, value); }
+  // Only the limbs in use are copied.
+  BoundedLimbs(const BoundedLimbs& other) { *this = other; }
+  BoundedLimbs& operator=(const BoundedLimbs& other) {
+    size_ = other.size_;
+    for (std::size_t i = 0; i < size_; ++i) limbs_[i] = other.limbs_[i];
+    return *this;
+  }
+  void assign(std::size_t size, Limb value) {
+    size_ = size;
+    for (std::size_t i = 0; i < size; ++i) limbs_[i] = value;
+  }
+  std::size_t size() const { return size_; }
+  Limb& operator[](std::size_t i) { return limbs_[i]; }
+  const Limb& operator[](std::size_t i) const { return limbs_[i]; }
+  Limb* data() { return limbs_; }
+  const Limb* data() const { return limbs_; }
+  Limb* begin() { return limbs_; }
+  Limb* end() { return limbs_ + size_; }
+  const Limb* begin() const { return limbs_; }
+  const Limb* end() const { return limbs_ + size_; }
+
+private:
+  std::size_t size_ = 0;
+  Limb limbs_[Capacity];
+};
+
+using Words = BoundedLimbs<kMaxLimbs>;
+using Product = BoundedLimbs<2 * kMaxLimbs + 1>;
 
 #include "numeric/pow_ln2_table.inc"
 
@@ -55,7 +97,7 @@ constexpr std::uint32_t kShift = 13;  // B = 2^13
 struct Fixed {
   int n;  // limbs
   int f;  // fraction limbs
-  mutable Words full;  // products before truncation
+  mutable Product full;  // products before truncation
 
   Words zero() const { return Words(std::size_t(n), 0); }
 
@@ -253,6 +295,8 @@ bool pow_accurate_attempt(double x, double y, int precision, double* result) {
   int y_biased = int(ay >> 52);
   int y_binade = (y_biased ? y_biased : 1) - 1023;
   int extra = y_binade > 0 ? (y_binade + 31) / 32 : 0;
+  if (precision > kMaxAccuratePrecision) precision = kMaxAccuratePrecision;
+  if (extra > kMaxExtraLimbs) extra = kMaxExtraLimbs;  // integer y: not this step's
   Fixed c;
   c.f = precision / 32 + 1 + extra;
   c.n = c.f + 3;
@@ -352,9 +396,10 @@ bool pow_accurate_attempt(double x, double y, int precision, double* result) {
 }
 
 double pow_accurate(double x, double y) {
-  double result;
-  for (int p = kFirstPrecision;; p *= 2)
+  double result = 0.0;
+  for (int p = kFirstPrecision; p <= kMaxAccuratePrecision; p *= 2)
     if (pow_accurate_attempt(x, y, p, &result)) return result;
+  return result;
 }
 
 }  // namespace numeric::detail

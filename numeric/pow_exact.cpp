@@ -16,10 +16,14 @@
 // Early exits: a prefix power b^j with lower end >= 2^1100 means b > 1 and
 // b^|n| >= b^j, hence +inf; an upper end < 2^-1100 means +0.
 //
-// Work space: on the stack up to P = 4096 bits (every case with |n| <= 75,
-// whatever M, is settled by then: exact for n > 0, and for n < 0 the distance
-// to a boundary is at least 2^-(54 + 53|n|) relative); the heap only beyond.
-#include <vector>
+// Work space: on the stack only, sized for the largest precision,
+// kMaxExactPrecision = 4096 bits (about 3 KB); nothing is allocated. Every
+// case with |n| <= 75, whatever M, is settled by then (exact for n > 0, and
+// for n < 0 the distance to a boundary is at least 2^-(54 + 53|n|)
+// relative). Beyond, the enclosure is at most |n| 2^-4096 < 2^-4000 relative
+// wide; a power closer than that to a rounding boundary (none is known: the
+// closest among the about 2^68 pairs with a finite result is expected near 2^-125) would
+// still come out as one of the two doubles around it (the lower end's).
 
 #include "numeric/fp_bits.h"
 #include "numeric/pow_exact.h"
@@ -31,7 +35,7 @@ namespace {
 using Limb = std::uint32_t;
 
 constexpr int kFirstPrecision = 128;
-constexpr int kStackPrecision = 4096;
+constexpr int kMaxExactPrecision = 4096;
 
 // mant * 2^exp with `size` little-endian limbs, the top limb nonzero.
 struct Number {
@@ -227,28 +231,18 @@ double pow_integer_exact(double m, int e, std::int64_t n) {
     odd >>= 1;
     ++s;
   }
-  for (int p = kFirstPrecision;; p *= 2) {
+  Limb store[6 * (kMaxExactPrecision / 32 + 2)];
+  double result = 0.0;
+  for (int p = kFirstPrecision; p <= kMaxExactPrecision; p *= 2) {
     int limbs = p / 32 + 2;  // p + 1 bits, and a spare
-    double result;
-    if (p <= kStackPrecision) {
-      Limb store[6 * (kStackPrecision / 32 + 2)];
-      Workspace w = {{store, 1, 0},
-                     {store + limbs, 1, 0},
-                     {store + 2 * limbs, 1, 0},
-                     {store + 3 * limbs, 1, 0},
-                     {store + 4 * limbs, 1, 0}};
-      if (enclose(odd, s, n, p, &w, &result)) return result;
-    } else {
-      std::vector<Limb> store(std::size_t(6) * limbs);
-      Limb* base = store.data();
-      Workspace w = {{base, 1, 0},
-                     {base + limbs, 1, 0},
-                     {base + 2 * limbs, 1, 0},
-                     {base + 3 * limbs, 1, 0},
-                     {base + 4 * limbs, 1, 0}};
-      if (enclose(odd, s, n, p, &w, &result)) return result;
-    }
+    Workspace w = {{store, 1, 0},
+                   {store + limbs, 1, 0},
+                   {store + 2 * limbs, 1, 0},
+                   {store + 3 * limbs, 1, 0},
+                   {store + 4 * limbs, 1, 0}};
+    if (enclose(odd, s, n, p, &w, &result)) return result;
   }
+  return result;
 }
 
 }  // namespace numeric::detail

@@ -1,4 +1,7 @@
 // numeric/pow_exact.h - the exact fallback of |x|^n (internal to numeric/).
+//
+// Bound: at most 4096 bits (kMaxExactPrecision in pow_exact.cpp), every
+// number in a fixed array on the stack (about 3 KB), nothing on the heap.
 #pragma once
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 //
 // Why the lanes never change a value: every lane has its own accumulator and
 // its own products, and each vector element is its own IEEE operation
-// (numeric/lane_vector.h: no horizontal operation, contraction off), so a lane
-// gets the same bits whether it runs in an SSE2 pair, an AVX2 quad or alone.
+// (numeric/lane_types.h: no horizontal operation, contraction off), so a lane
+// gets the same bits whether it runs in a 2-wide vector, a 4-wide one or alone.
 // The vector width (the path, numeric/lane_paths.h) only decides how many
 // lanes one instruction serves; the four accumulators per pass hide the add
 // latency without splitting any lane's sum.
@@ -19,31 +19,22 @@
 // holds element (i_d, l) at i_d * lanes + l. The sums of lanes 0..15 go to
 // out[0 .. 15].
 //
-// Everything here has internal linkage: each path's file gets its own copy,
-// compiled for its instruction set.
+// Lane code (numeric/lane_paths.h): in numeric::in_lanes::<path>.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "numeric/lane_vector.h"
+#include "numeric/lane_block.h"
+#include "numeric/lane_types.h"
 
-namespace tensor_lane_sums {
-namespace {
-
-// Lanes per block. A pass sums `vectors` vectors of lanes at once (four
-// accumulators, enough to hide the add latency, few enough for the 32-bit
-// build's eight registers): 8 lanes with SSE2 pairs, 16 with AVX2 quads.
-constexpr int lanes = 16;
-constexpr int vectors = 4;
-constexpr int narrow = vectors * lane_vector::width<lane_vector::Pair>();
+LANE_BEGIN(numeric::in_lanes)
 
 // The sums of lanes [first, first + vectors * width of V) into out[first ..].
-template <int D, typename V>
+template <int D>
 LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
                                   const double* const* table, int first, double* out) {
-  using lane_vector::load;
-  constexpr int per = lane_vector::width<V>();
-  V acc[vectors] = {};
+  constexpr int per = width;
+  Vec acc[vectors] = {};
   int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
   std::int64_t outer = 1;
   for (int d = 1; d < D; ++d) outer *= n[d];
@@ -57,8 +48,8 @@ LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
       const double wv = w[i0];
       const double* t0 = table[0] + static_cast<std::size_t>(i0) * lanes + first;
       for (int v = 0; v < vectors; ++v) {
-        V t = wv * load<V>(t0 + v * per);
-        for (int d = 1; d < D; ++d) t = t * load<V>(row[d] + v * per);
+        Vec t = wv * load(t0 + v * per);
+        for (int d = 1; d < D; ++d) t = t * load(row[d] + v * per);
         acc[v] = acc[v] + t;
       }
     }
@@ -67,30 +58,15 @@ LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
       index[d] = 0;
     }
   }
-  for (int v = 0; v < vectors; ++v) lane_vector::store(out + first + v * per, acc[v]);
+  for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
 }
 
-// Every pass of a block: one with AVX2 quads, two with SSE2 pairs.
-template <int D, typename V>
+// Every pass of a block: one with 4-wide vectors (avx2), two with 2-wide ones.
+template <int D>
 void tensor_sums(const int32_t* n, const double* value, const double* const* table,
                  double* out) {
-  for (int first = 0; first < lanes; first += vectors * lane_vector::width<V>())
-    tensor_sums_body<D, V>(n, value, table, first, out);
+  for (int first = 0; first < lanes; first += vectors * width)
+    tensor_sums_body<D>(n, value, table, first, out);
 }
 
-// (n, value, table, out): the sums of one block of lanes, as above.
-using TensorSums = void (*)(const int32_t*, const double*, const double* const*, double*);
-
-// The loop for `dims` dimensions (2..5) with lane vectors V.
-template <typename V>
-TensorSums pick_tensor_sums(int dims) {
-  switch (dims) {
-    case 2: return tensor_sums<2, V>;
-    case 3: return tensor_sums<3, V>;
-    case 4: return tensor_sums<4, V>;
-    default: return tensor_sums<5, V>;
-  }
-}
-
-}  // namespace
-}  // namespace tensor_lane_sums
+LANE_END

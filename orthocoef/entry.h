@@ -13,13 +13,14 @@
 
 namespace orthocoef {
 
-// n = trunc(order) + 1, for orders whose truncation lies in -1 .. 2^31 - 2.
+// n = trunc(order) + 1, for orders in (-2, 2^31 - 1): their truncation lies in
+// -1 .. 2^31 - 2.
 inline bool coefficient_count(const mexapi::Call& call, mexapi::Refusal& refusal, int k,
                               double order, int32_t& n) {
     if (!(order > -2.0 && order < 2147483647.0))  // NaN fails both
         return mexapi::refuse(call, refusal, "badOrder",
-                              "input %d (order) is %s; an order is a number from -1 up, "
-                              "below 2147483647.",
+                              "input %d (order) is %s; an order is a number above -2 and "
+                              "below 2147483647, truncated toward zero.",
                               k, mexapi::Number(order).text);
     n = static_cast<int32_t>(std::trunc(order)) + 1;
     return true;
@@ -89,7 +90,7 @@ bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, D, extents, outputs)) return false;
 
-    project_weights(D, K, W, n, m, T, F, C, E, X, scratch);
+    project_weights<D>(K, W, n, m, T, F, C, E, X, scratch);
     mexapi::copy_back(outputs, W, weights);
     return true;
 }

@@ -23,18 +23,22 @@
 // - Weights are independent: `lanes` consecutive weights (storage order) are
 //   summed side by side, one accumulator each, every one receiving its terms in
 //   node storage order; each lane is an ordinary IEEE operation on its own
-//   weight, whatever the vector width (the widest path of numeric/lane_paths.h,
-//   chosen once per call). The products start at F_k(p), so nothing is
-//   hoisted.
+//   weight, whatever the vector width (numeric::lane_path(), chosen once per
+//   call; the sums are orthocoef/projection_lanes.cpp). The products start
+//   at F_k(p), so nothing is hoisted.
+//
+// The dimension count is a template parameter (project_weights<D>, one per
+// configuration of config/modules.table); the entry with the dimensions at
+// run time is for tests and tools.
 #include "orthocoef/projection.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "numeric/distinct_powers.h"
+#include "numeric/lane_block.h"
 #include "numeric/lane_paths.h"
-#include "numeric/lane_vector.h"
-#include "numeric/tensor_lane_sums.h"
+#include "orthocoef/projection_paths.h"
 
 namespace orthocoef {
 
@@ -43,7 +47,7 @@ namespace {
 // Weights per block (see numeric/tensor_lane_sums.h). Lane tables hold, per
 // dimension, the basis value of each lane's weight index at every node:
 // element (p, lane) at p * lanes + lane.
-using tensor_lane_sums::lanes;
+using numeric::lanes;
 
 // Basis value table of one dimension: P_i(a(p)) at i + p * rows.
 struct ValueTable {
@@ -79,9 +83,6 @@ void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E,
 
 }  // namespace
 
-// The tensor sums on the AVX2 path (orthocoef/projection_avx2.cpp).
-tensor_lane_sums::TensorSums tensor_sums_avx2(int dims);
-
 std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
                                     int32_t T) {
   // Per dimension: its value table (n * m) and lane table (lanes * m); then the
@@ -104,10 +105,11 @@ std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m
   return static_cast<std::size_t>(total);
 }
 
-void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
-                     const int32_t* m, int32_t T, const double* const* F,
-                     const double* C, const double* E, const double* X,
+template <int D>
+void project_weights(int arrays, double* const* W, const int32_t* n, const int32_t* m, int32_t T,
+                     const double* const* F, const double* C, const double* E, const double* X,
                      double* scratch) {
+  constexpr int dims = D;
   std::int64_t weights = 1;
   for (int d = 0; d < dims; ++d) weights *= n[d];
   if (weights == 0) return;
@@ -148,10 +150,7 @@ void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
 
   // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
   // table per dimension.
-  tensor_lane_sums::TensorSums sums = tensor_lane_sums::pick_tensor_sums<lane_vector::Pair>(dims);
-#if LANE_AVX2_PATH
-  if (numeric::widest_lane_path() == numeric::LanePath::avx2) sums = tensor_sums_avx2(dims);
-#endif
+  const numeric::LanePath path = numeric::lane_path();
   const double* const* lanes_in = lane_table;
   double acc[lanes];
   double scale[lanes];
@@ -173,9 +172,35 @@ void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
       scale[l] = c;
     }
     for (int k = 0; k < arrays; ++k) {
-      sums(m, F[k], lanes_in, acc);
+      LANE_DISPATCH(path, tensor_sums<D>(m, F[k], lanes_in, acc));
       for (int l = 0; l < used; ++l) W[k][first + l] = acc[l] * scale[l];
     }
+  }
+}
+
+template void project_weights<2>(int, double* const*, const int32_t*, const int32_t*, int32_t,
+                                 const double* const*, const double*, const double*,
+                                 const double*, double*);
+template void project_weights<3>(int, double* const*, const int32_t*, const int32_t*, int32_t,
+                                 const double* const*, const double*, const double*,
+                                 const double*, double*);
+template void project_weights<4>(int, double* const*, const int32_t*, const int32_t*, int32_t,
+                                 const double* const*, const double*, const double*,
+                                 const double*, double*);
+template void project_weights<5>(int, double* const*, const int32_t*, const int32_t*, int32_t,
+                                 const double* const*, const double*, const double*,
+                                 const double*, double*);
+
+void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
+                     const int32_t* m, int32_t T, const double* const* F,
+                     const double* C, const double* E, const double* X,
+                     double* scratch) {
+  switch (dims) {
+    case 2: return project_weights<2>(arrays, W, n, m, T, F, C, E, X, scratch);
+    case 3: return project_weights<3>(arrays, W, n, m, T, F, C, E, X, scratch);
+    case 4: return project_weights<4>(arrays, W, n, m, T, F, C, E, X, scratch);
+    case 5: return project_weights<5>(arrays, W, n, m, T, F, C, E, X, scratch);
+    default: return;
   }
 }
 

@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/kernel_limits.h"
+
 namespace orthocoef {
 
-constexpr int max_dims = 5;
-constexpr int max_arrays = 4;
+using numeric::max_arrays;
+using numeric::max_dims;
 
 // Doubles of scratch project_weights needs (the caller provides it; kernels
 // allocate nothing). SIZE_MAX when the size in bytes would not fit a size_t:
@@ -25,6 +27,15 @@ constexpr int max_arrays = 4;
 std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
                                     int32_t T);
 
+// D dimensions (2..5), fixed when the module is compiled; `arrays` sampled
+// arrays F[0 .. arrays-1] give the weights W[0 .. arrays-1].
+template <int D>
+void project_weights(int arrays, double* const* W, const int32_t* n, const int32_t* m, int32_t T,
+                     const double* const* F, const double* C, const double* E, const double* X,
+                     double* scratch);
+
+// The same with the dimensions chosen at run time (tests and tools); other
+// counts than 2..5 evaluate nothing.
 void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
                      const int32_t* m, int32_t T, const double* const* F,
                      const double* C, const double* E, const double* X,

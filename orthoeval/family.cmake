@@ -2,4 +2,5 @@
 gridmex_family(orthoeval
   ENTRY orthoeval::entry HEADER orthoeval/entry.h
   SIGNATURE orthoeval::signature DESCRIPTION orthoeval/signature.h
-  KERNELS orthoeval_kernels HELP orthoeval/help.m.in)
+  KERNELS orthoeval_kernels HELP orthoeval/help.m.in
+  TESTING orthoeval::Testing)

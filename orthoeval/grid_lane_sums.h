@@ -6,17 +6,18 @@
 // the middle factor absent; P holds ((W(i) * B_1(i_1)) * ...) for the
 // scalar dimensions. Each lane is its own IEEE operation, whatever the width.
 //
-// Internal linkage, as in numeric/tensor_lane_sums.h.
+// Lane code (numeric/lane_paths.h): in orthoeval::<path>.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "numeric/lane_vector.h"
-#include "numeric/tensor_lane_sums.h"
-#include "orthoeval/lane_layout.h"
+#include "numeric/lane_block.h"
+#include "numeric/lane_types.h"
 
-namespace orthoeval {
-namespace {
+LANE_BEGIN(orthoeval)
+
+using numeric::lanes;
+using numeric::vectors;
 
 // Each writes the sums of one series for lanes [first, first + width) of a
 // block into out[first ..]. (The array form is a plain tensor sum over lane
@@ -24,15 +25,14 @@ namespace {
 
 // Grid form, one query vector: P holds the premultiplied weights (through
 // dimension D - 1) in index order, `last` the lane table of dimension D.
-template <typename V>
 LANE_INLINE void prefix_sums_body(std::int64_t inner, int32_t outer, const double* P,
                                   const double* last, int first, double* out) {
-  constexpr int per = lane_vector::width<V>();
-  V acc[vectors] = {};
+  constexpr int per = width;
+  Vec acc[vectors] = {};
   for (int32_t o = 0; o < outer; ++o) {
     const double* lane_row = last + static_cast<std::size_t>(o) * lanes + first;
-    V row[vectors];
-    for (int v = 0; v < vectors; ++v) row[v] = load<V>(lane_row + v * per);
+    Vec row[vectors];
+    for (int v = 0; v < vectors; ++v) row[v] = load(lane_row + v * per);
     const double* p = P + o * inner;
     for (std::int64_t f = 0; f < inner; ++f) {
       const double pv = p[f];
@@ -46,17 +46,16 @@ LANE_INLINE void prefix_sums_body(std::int64_t inner, int32_t outer, const doubl
 // dimension D - 2, `middle` the basis vector of dimension D - 1 (this row of
 // the grid: B(q) at middle[q * lanes], a column of its lane table), `last`
 // the lane table of dimension D.
-template <typename V>
 LANE_INLINE void prefix_middle_sums_body(std::int64_t inner, int32_t mid, int32_t outer,
                                          const double* P, const double* middle,
                                          const double* last, int first, double* out) {
-  constexpr int per = lane_vector::width<V>();
-  V acc[vectors] = {};
+  constexpr int per = width;
+  Vec acc[vectors] = {};
   const double* p = P;
   for (int32_t o = 0; o < outer; ++o) {
     const double* lane_row = last + static_cast<std::size_t>(o) * lanes + first;
-    V row[vectors];
-    for (int v = 0; v < vectors; ++v) row[v] = load<V>(lane_row + v * per);
+    Vec row[vectors];
+    for (int v = 0; v < vectors; ++v) row[v] = load(lane_row + v * per);
     for (int32_t q = 0; q < mid; ++q, p += inner) {
       const double b = middle[static_cast<std::size_t>(q) * lanes];
       for (std::int64_t f = 0; f < inner; ++f) {
@@ -68,35 +67,32 @@ LANE_INLINE void prefix_middle_sums_body(std::int64_t inner, int32_t mid, int32_
   for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
 }
 
-// Every pass of a block: one with AVX2 quads, two with SSE2 pairs.
-template <typename V>
+// Every pass of a block: one with 4-wide vectors (avx2), two with 2-wide ones.
 void prefix_sums(std::int64_t inner, int32_t outer, const double* P, const double* last,
                  double* out) {
-  for (int first = 0; first < lanes; first += vectors * lane_vector::width<V>())
-    prefix_sums_body<V>(inner, outer, P, last, first, out);
+  for (int first = 0; first < lanes; first += vectors * width)
+    prefix_sums_body(inner, outer, P, last, first, out);
 }
-template <typename V>
 void prefix_middle_sums(std::int64_t inner, int32_t mid, int32_t outer, const double* P,
                         const double* middle, const double* last, double* out) {
-  for (int first = 0; first < lanes; first += vectors * lane_vector::width<V>())
-    prefix_middle_sums_body<V>(inner, mid, outer, P, middle, last, first, out);
+  for (int first = 0; first < lanes; first += vectors * width)
+    prefix_middle_sums_body(inner, mid, outer, P, middle, last, first, out);
 }
 
 // Two blocks at once (lane tables last_a, last_b; sums to out_a, out_b),
-// where one pass of V covers a block (AVX2 quads): twice the independent sums
+// where one pass of Vec covers a block (4-wide vectors): twice the independent sums
 // in flight, for the add latency.
-template <typename V>
 void prefix_sums_pair(std::int64_t inner, int32_t outer, const double* P, const double* last_a,
                       const double* last_b, double* out_a, double* out_b) {
-  constexpr int per = lane_vector::width<V>();
-  V a[vectors] = {}, b[vectors] = {};
+  constexpr int per = width;
+  Vec a[vectors] = {}, b[vectors] = {};
   for (int32_t o = 0; o < outer; ++o) {
     const double* row_a = last_a + static_cast<std::size_t>(o) * lanes;
     const double* row_b = last_b + static_cast<std::size_t>(o) * lanes;
-    V ra[vectors], rb[vectors];
+    Vec ra[vectors], rb[vectors];
     for (int v = 0; v < vectors; ++v) {
-      ra[v] = load<V>(row_a + v * per);
-      rb[v] = load<V>(row_b + v * per);
+      ra[v] = load(row_a + v * per);
+      rb[v] = load(row_b + v * per);
     }
     const double* p = P + o * inner;
     for (std::int64_t f = 0; f < inner; ++f) {
@@ -113,5 +109,4 @@ void prefix_sums_pair(std::int64_t inner, int32_t outer, const double* P, const 
   }
 }
 
-}  // namespace
-}  // namespace orthoeval
+LANE_END

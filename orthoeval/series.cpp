@@ -39,18 +39,17 @@
 //   The lane width is the path's: it never changes a value.
 //
 // Here are the set-up of a call and the two drivers; the point loops are
-// orthoeval/series_lanes.h, one body over the lane vector, run on the widest
-// path of numeric/lane_paths.h (chosen once per call; the AVX2 one is
-// orthoeval/series_avx2.cpp).
+// orthoeval/series_lanes.cpp, one body compiled per lane path, run on
+// numeric::lane_path() (chosen once per call).
 #include "orthoeval/series.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "numeric/distinct_powers.h"
+#include "numeric/lane_block.h"
 #include "numeric/lane_paths.h"
-#include "numeric/lane_vector.h"
-#include "orthoeval/series_lanes.h"
+#include "orthoeval/basis_tables.h"
 #include "orthoeval/series_points.h"
 
 namespace orthoeval {
@@ -233,10 +232,7 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
     premultiply(dims, scalars, n, W[k], p, own);
     call.P[k] = own;
   }
-#if LANE_AVX2_PATH
-  if (numeric::widest_lane_path() == numeric::LanePath::avx2) return grid_points_avx2(p, call);
-#endif
-  grid_points<lane_vector::Pair>(p, call);
+  LANE_DISPATCH(numeric::lane_path(), grid_points(p, call));
 }
 
 void series_eval_array(int dims, int series, double* const* R, int64_t points,
@@ -249,10 +245,7 @@ void series_eval_array(int dims, int series, double* const* R, int64_t points,
     return;
   }
   const ArrayPoints call{dims, series, R, points, X, intervals, n, W};
-#if LANE_AVX2_PATH
-  if (numeric::widest_lane_path() == numeric::LanePath::avx2) return array_points_avx2(p, call);
-#endif
-  array_points<lane_vector::Pair>(p, call);
+  LANE_DISPATCH(numeric::lane_path(), array_points(p, call));
 }
 
 }  // namespace orthoeval

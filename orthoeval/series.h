@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/kernel_limits.h"
+
 namespace orthoeval {
 
-constexpr int max_dims = 5;
-constexpr int max_series = 4;
+using numeric::max_dims;
+constexpr int max_series = numeric::max_arrays;
 
 double interval_map(double x, double lo, double hi);
 

@@ -1,13 +1,11 @@
 // orthoeval/series_points.h - what the set-up of a series call
 // (orthoeval/series.cpp) hands to the point loops of a path
-// (orthoeval/series_lanes.h): the prepared tables of every dimension and the
+// (orthoeval/series_lanes.cpp): the prepared tables of every dimension and the
 // call's arguments. Types and declarations only, shared by every path's file.
 #pragma once
-#ifdef LANE_AVX2_REGION
-#error "include the shared headers before LANE_AVX2_BEGIN (numeric/lane_paths.h)"
-#endif
 #include <cstdint>
 
+#include "numeric/lane_paths.h"
 #include "orthoeval/series.h"
 
 namespace orthoeval {
@@ -76,8 +74,13 @@ struct ArrayPoints {
   const double* const* W;
 };
 
-// The point loops on the AVX2 path (orthoeval/series_avx2.cpp).
-void grid_points_avx2(const Prepared& p, const GridPoints& call);
-void array_points_avx2(const Prepared& p, const ArrayPoints& call);
+// The point loops on every lane path (orthoeval/series_lanes.cpp).
+#define ORTHOEVAL_POINTS(path)                               \
+  namespace path {                                           \
+  void grid_points(const Prepared& p, const GridPoints& c);  \
+  void array_points(const Prepared& p, const ArrayPoints& c); \
+  }
+LANE_ALL_PATHS(ORTHOEVAL_POINTS)
+#undef ORTHOEVAL_POINTS
 
 }  // namespace orthoeval

@@ -5,7 +5,9 @@
 # module of config/modules.table (NAME.mexwBITS from MODULE_DIR), the help file
 # NAME.m beside each and Contents.m (from HELP, written for every module on both
 # platforms: the archive carries every module whatever the table's builds
-# column), chebyshev_tables.m, README.md and LICENSE.
+# column), chebyshev_tables.m, the users' README.md (packaging/README-windows.md.in,
+# its table of modules made from the modules in the folder and the rows of
+# HELP/modules.md) and LICENSE. The developers' README stays out.
 cmake_minimum_required(VERSION 3.20)
 foreach(v SOURCE_DIR MODULE_DIR BITS VERSION HELP OUT)
   if(NOT DEFINED ${v})
@@ -32,7 +34,40 @@ foreach(name ${modules})
   file(COPY ${m} ${HELP}/${name}.m DESTINATION ${stage}/${folder})
 endforeach()
 file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${stage}/${folder})
-file(COPY ${SOURCE_DIR}/README.md ${SOURCE_DIR}/LICENSE DESTINATION ${stage}/${folder})
+file(COPY ${SOURCE_DIR}/LICENSE DESTINATION ${stage}/${folder})
+
+# The users' README: its table has a row for each module file in the folder,
+# taken from the README table's row of that module, the last column its file.
+file(READ ${HELP}/modules.md rows)
+string(REGEX MATCH "^[^\n]*\n[^\n]*\n" TABLE "${rows}")
+string(REPLACE "| Windows |" "| file |" TABLE "${TABLE}")
+file(GLOB shipped RELATIVE ${stage}/${folder} ${stage}/${folder}/*.mexw${BITS})
+list(SORT shipped)
+set(in_order)
+foreach(name ${modules})
+  if("${name}.mexw${BITS}" IN_LIST shipped)
+    list(APPEND in_order ${name})
+  endif()
+endforeach()
+foreach(name ${in_order})
+  string(REGEX MATCH "\n[|] `${name}` [|][^\n]*" row "${rows}")
+  if(NOT row)
+    message(FATAL_ERROR "windows_archive.cmake: ${HELP}/modules.md has no row for ${name}")
+  endif()
+  string(REGEX REPLACE "^\n(.*[|]) [^|]* [|]$" "\\1 `${name}.mexw${BITS}` |" row "${row}")
+  string(APPEND TABLE "${row}\n")
+endforeach()
+list(LENGTH in_order COUNT)
+set(SUFFIX mexw${BITS})
+set(FOLDER ${folder})
+if(BITS EQUAL 64)
+  set(PLATFORM 64-bit)
+  set(ADVICE "They are for a 64-bit MATLAB, which every current MATLAB on Windows is; a 32-bit MATLAB takes the `-win32` archive.")
+else()
+  set(PLATFORM 32-bit)
+  set(ADVICE "They are for a 32-bit MATLAB; a 64-bit MATLAB takes the `-win64` archive.")
+endif()
+configure_file(${SOURCE_DIR}/packaging/README-windows.md.in ${stage}/${folder}/README.md @ONLY)
 
 # A sorted listing, with one fixed modification time.
 file(GLOB_RECURSE files RELATIVE ${stage} ${stage}/${folder}/*)

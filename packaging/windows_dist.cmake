@@ -13,6 +13,7 @@ add_custom_target(windows_archive
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${archive_help}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDMEX_DIST_DIR} ${archive_help}
   COMMAND ${GRIDMEX_HELP_COMMAND} ${archive_help} ${GRIDMEX_HELP_ARGUMENTS} --builds 32,64
+          --table ${archive_help}/modules.md
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DMODULE_DIR=${GRIDMEX_WINDOWS_ALL_DIR}
           -DBITS=${GRIDMEX_WINDOWS_BITS} -DVERSION=${PROJECT_VERSION} -DHELP=${archive_help}
           -DOUT=${GRIDMEX_DIST_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/windows_archive.cmake
@@ -20,3 +21,11 @@ add_custom_target(windows_archive
   COMMENT "Release archive gridmex-${PROJECT_VERSION}-win${GRIDMEX_WINDOWS_BITS}.zip"
   VERBATIM)
 add_dependencies(windows_archive ${archive_modules})
+
+# The users' README of the archive lists exactly the modules the archive holds.
+if(GRIDMEX_TESTS)
+  set(archive ${GRIDMEX_DIST_DIR}/gridmex-${PROJECT_VERSION}-win${GRIDMEX_WINDOWS_BITS}.zip)
+  add_test(NAME windows_archive_readme
+    COMMAND ${CMAKE_COMMAND} -DZIP=${archive} -DWORK=${CMAKE_BINARY_DIR}/archive_check
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_archive_readme.cmake)
+endif()

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/reference/orthocoef_reference.h"
+#include "orthocoef/reference.h"
 
 namespace literal_projection {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "numeric/pow.h"
-#include "tests/reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace literal_series {
 

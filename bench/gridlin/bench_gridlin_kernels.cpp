@@ -18,9 +18,9 @@
 #include <random>
 #include <vector>
 
-#include "gridlin/batch_paths.h"
 #include "gridlin/multilinear.h"
-#include "reference/gridlin_reference.h"
+#include "numeric/lane_paths.h"
+#include "gridlin/reference.h"
 
 namespace {
 
@@ -79,17 +79,18 @@ void report(benchmark::State& state, const Workload& w) {
         double(w.points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void kernel_on(benchmark::State& state, gridlin::BatchPath path) {
-    if (!gridlin::batch_path_available(path)) {
+void kernel_on(benchmark::State& state, numeric::LanePath path) {
+    if (!numeric::lane_path_available(path)) {
         state.SkipWithError("path not available on this processor");
         return;
     }
+    const numeric::ForcedLanePath forced(path);
     Workload w = make_workload(state);
     const double* V[1] = {w.values.data()};
     double* R[1] = {w.result.data()};
     auto run = [&] {
-        gridlin::multilinear_batch_on(path, w.D, w.M, 1, w.n.data(), w.g.data(), w.scalars.data(),
-                                      w.m.data(), w.q.data(), V, R);
+        gridlin::multilinear_batch(w.D, w.M, 1, w.n.data(), w.g.data(), w.scalars.data(),
+                                   w.m.data(), w.q.data(), V, R);
     };
     run();
     std::vector<double> want(w.points);
@@ -104,9 +105,9 @@ void kernel_on(benchmark::State& state, gridlin::BatchPath path) {
     report(state, w);
 }
 
-void kernel(benchmark::State& state) { kernel_on(state, gridlin::widest_batch_path()); }
-void kernel_sse2(benchmark::State& state) { kernel_on(state, gridlin::BatchPath::sse2); }
-void kernel_portable(benchmark::State& state) { kernel_on(state, gridlin::BatchPath::portable); }
+void kernel(benchmark::State& state) { kernel_on(state, numeric::widest_lane_path()); }
+void kernel_sse2(benchmark::State& state) { kernel_on(state, numeric::LanePath::sse2); }
+void kernel_portable(benchmark::State& state) { kernel_on(state, numeric::LanePath::portable); }
 
 void reference(benchmark::State& state) {
     Workload w = make_workload(state);

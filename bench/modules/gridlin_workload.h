@@ -11,7 +11,7 @@
 
 #include "bench/modules/literal_gridlin.h"
 #include "gridlin/multilinear.h"
-#include "tests/reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace module_bench {
 

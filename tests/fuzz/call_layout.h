@@ -9,24 +9,22 @@
 #include <utility>
 #include <vector>
 
-#include "gridlin/signature.h"
+#include "config/module_config.h"
 #include "mexapi/signature.h"
-#include "orthocoef/signature.h"
-#include "orthoeval/signature.h"
 #include "testhost/testhost.h"
-#include "tests/families.h"
 
 namespace fuzz_calls {
 
 using testhost::Handle;
 
-using test_families::Family;
-
+// The module of one call: its row of the table, its signature for that row.
+// A family whose D or K the table leaves open (0) fixes them per call in its
+// builder (tests/registry/family_testing.h).
 struct Layout {
-    Family family = Family::gridlin;
-    int D = 2, K = 1;
-    int M = 0;                // query vectors (grid forms), 0 otherwise
-    bool array_form = false;  // orthoeval _F
+    std::string family;  // the table's family word
+    int D = 0, K = 0;
+    char Q = '0';
+    int M = 0;  // Q '1' or '2': that many query vectors; 0 otherwise
     mexapi::Signature signature;
 
     int inputs() const { return signature.inputs(); }
@@ -34,29 +32,16 @@ struct Layout {
     int at(int g, int i = 0) const { return signature.index(g, i); }
 };
 
-// From a row of config/modules.table (family word, D, K, Q) and its signature.
-inline Layout layout_of(const std::string& family, int d, int k, char q,
-                        const mexapi::Signature& signature) {
+inline Layout layout_of(const ModuleConfig& c) {
     Layout l;
-    l.D = d;
-    l.K = k;
-    l.signature = signature;
-    const test_families::FamilyInfo* f = test_families::find_family(family);
-    if (!f) {
-        std::fprintf(stderr, "call_layout: no model of the %s family\n", family.c_str());
-        std::abort();
-    }
-    l.family = f->family;
-    if (f->grid_inputs) {
-        l.M = q - '0';
-    } else if (f->family == Family::orthoeval) {
-        l.array_form = q == 'F';
-        l.M = l.array_form ? 0 : q - '0';
-    }
+    l.family = c.family;
+    l.D = c.d;
+    l.K = c.k;
+    l.Q = c.q;
+    l.M = c.q == '1' || c.q == '2' ? c.q - '0' : 0;
+    l.signature = c.signature;
     return l;
 }
-
-inline const char* family_name(Family f) { return test_families::info(f).word; }
 
 // One input as made for a call: its handle, what the emulation cannot be asked
 // about it, and its values when made (to see that the call left them alone).

@@ -1,18 +1,24 @@
-// One fuzz input = one call of one module of the family linked in (the
-// first byte picks the module), built by tests/fuzz/call_builder.h, run
+// One fuzz input = one call of one module of the family folder linked in,
+// built by tests/fuzz/call_builder.h, run
 // through MEXFUNCTION and the emulated host exactly as a loaded module runs,
 // and checked by tests/fuzz/call_check.h against the model and the literal
 // references. Any fault stops the process with the call that caused it.
+//
+// An input that begins with a module's name and a newline is a call of that
+// module (the committed seeds, tests/fuzz/corpus/FOLDER/MODULE-KIND, so that a
+// new row of the table leaves them on theirs); in any other input the first
+// byte picks the module.
 //
 // The modules share this binary, so mexapi::module_main dispatches to the
 // module chosen for the call, and every error id starts with "fuzz:".
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
-#include "fuzz_modules.h"  // generated: fuzz_modules[], this family's rows of the table
+#include "fuzz_modules.h"  // generated: fuzz_modules[], this folder's rows of the table
 #include "mexapi/matlab_abi.h"
 #include "testhost/error_catch.h"
 #include "tests/fuzz/byte_source.h"
@@ -59,7 +65,7 @@ struct Tally {
         if (calls + skipped == 0) return;
         std::printf("%s harness: %ld calls (%ld skipped as too large): %ld computed, %ld values "
                     "equal to the reference; %ld with a refused allocation; refused:",
-                    fuzz_modules[0].family, calls, skipped, computed, values, injected);
+                    GRIDMEX_FUZZ_FOLDER, calls, skipped, computed, values, injected);
         for (const auto& r : refused) std::printf(" %s %ld", r.first.c_str(), r.second);
         std::printf("\n");
     }
@@ -73,11 +79,30 @@ bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) {
     return current->entry(call, refusal);
 }
 
+namespace {
+
+// The module an input names, with the input moved past its name; nullptr
+// when it names none.
+const FuzzModule* named_module(const uint8_t*& data, std::size_t& size) {
+    for (const FuzzModule& m : fuzz_modules) {
+        const std::size_t n = std::strlen(m.config.name);
+        if (size > n && data[n] == '\n' && std::memcmp(data, m.config.name, n) == 0) {
+            data += n + 1;
+            size -= n + 1;
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constexpr uint32_t count = sizeof fuzz_modules / sizeof fuzz_modules[0];
+    const FuzzModule* named = named_module(data, size);
     ByteSource s(data, size);
-    const FuzzModule& m = fuzz_modules[s.below(count)];
-    const Layout l = layout_of(m.family, m.d, m.k, m.q, m.signature);
+    const FuzzModule& m = named ? *named : fuzz_modules[s.below(count)];
+    Layout l = layout_of(m.config);
     BuildOptions o;
     o.hostile = s.byte() >= 48;
     CallInputs c;
@@ -100,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (r.reason == "outOfMemory") ++tally.injected;
     tally.values += r.values;
     if (!r.fault.empty()) {
-        std::fprintf(stderr, "FAULT in %s: %s\n%s\n", m.name, r.fault.c_str(), describe_call(c).c_str());
+        std::fprintf(stderr, "FAULT in %s: %s\n%s\n", m.config.name, r.fault.c_str(), describe_call(c).c_str());
         std::abort();
     }
     return 0;

@@ -9,7 +9,7 @@
 #include "bitwise.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The vector paths of multilinear_batch (gridlin/batch_paths.h), each checked
+// The lane paths of multilinear_batch (gridlin/batch_paths.h), each checked
 // on this processor against locate_cell and the literal reference, bit for
 // bit: cell location in lanes on the special coordinates (where a wrong cell
 // would not show in NaN weights but would read outside the grid), every query
@@ -15,41 +15,23 @@
 #include <vector>
 
 #include "bitwise.h"
-#include "gridlin/batch_paths.h"
 #include "gridlin/grid_axis.h"
 #include "gridlin/locate_cell.h"
+#include "gridlin/multilinear.h"
 #include "gridlin/query_tiles.h"
-#include "reference/gridlin_reference.h"
+#include "lane_path_test.h"
+#include "gridlin/reference.h"
 
 namespace {
 
-using gridlin::BatchPath;
 using gridlin_test::same_bits;
 using gridlin_test::show;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = gridlin_test::default_nan();
 
-struct NamedPath {
-    const char* name;
-    BatchPath path;
-};
-
-const NamedPath vector_paths[] = {{"sse2", BatchPath::sse2}, {"avx2", BatchPath::avx2}};
-
-class VectorPath : public ::testing::TestWithParam<NamedPath> {
-protected:
-    void SetUp() override {
-        if (!gridlin::batch_path_available(GetParam().path))
-            GTEST_SKIP() << GetParam().name << " is not available on this processor or build";
-    }
-    BatchPath path() const { return GetParam().path; }
-};
-
-INSTANTIATE_TEST_SUITE_P(Paths, VectorPath, ::testing::ValuesIn(vector_paths),
-                         [](const ::testing::TestParamInfo<NamedPath>& info) {
-                             return std::string(info.param.name);
-                         });
+class VectorPath : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(VectorPath);
 
 std::vector<double> equally_spaced(int32_t n, double start, double h) {
     std::vector<double> g(n);
@@ -86,7 +68,7 @@ TEST_P(VectorPath, LocatesLikeLocateCell) {
         for (int32_t len = 1; len <= static_cast<int32_t>(x.size()); ++len) {
             if (len > 9 && len != static_cast<int32_t>(x.size())) continue;
             std::vector<gridlin::CellWeights> got(len + 1, gridlin::CellWeights{-7, -7.0, -7.0});
-            gridlin::locate_cells_on(path(), n, grid.g.data(), len, x.data(), got.data());
+            gridlin::locate_cells(n, grid.g.data(), len, x.data(), got.data());
             for (int32_t i = 0; i < len; ++i) {
                 const gridlin::CellWeights want = gridlin::locate_cell(n, grid.g.data(), x[i]);
                 ASSERT_EQ(want.cell, got[i].cell) << grid.what << ", x = " << show(x[i]);
@@ -157,7 +139,7 @@ Case make_case(std::mt19937_64& rng, int D, int M, int K, std::vector<int32_t> n
 }
 
 // The path's results equal the reference's, and nothing past them is written.
-void expect_matches_reference(BatchPath path, const Case& c) {
+void expect_matches_reference(const Case& c) {
     const auto g = c.pointers(c.grids);
     const auto q = c.pointers(c.queries);
     const auto V = c.pointers(c.nodes);
@@ -171,8 +153,8 @@ void expect_matches_reference(BatchPath path, const Case& c) {
         R.push_back(got[k].data());
         Rref.push_back(want[k].data());
     }
-    gridlin::multilinear_batch_on(path, c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(),
-                                  q.data(), V.data(), R.data());
+    gridlin::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(), q.data(),
+                               V.data(), R.data());
     gridlin_reference::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(),
                                          q.data(), V.data(), Rref.data());
     for (int k = 0; k < c.K; ++k) {
@@ -197,11 +179,11 @@ TEST_P(VectorPath, EveryLengthAroundTheLanes) {
             std::vector<int32_t> n(D, 4);
             n[0] = 3;
             for (int32_t m : lengths) {
-                expect_matches_reference(path(), make_case(rng, D, 1, K, n, {m}));
-                expect_matches_reference(path(), make_case(rng, D, 2, K, n, {m, 3}));
+                expect_matches_reference(make_case(rng, D, 1, K, n, {m}));
+                expect_matches_reference(make_case(rng, D, 2, K, n, {m, 3}));
                 cases += 2;
             }
-            expect_matches_reference(path(), make_case(rng, D, 2, K, n, {70, 1}));
+            expect_matches_reference(make_case(rng, D, 2, K, n, {70, 1}));
             ++cases;
         }
     std::printf("[ COUNT    ] %d cases compared bitwise\n", cases);
@@ -250,7 +232,7 @@ TEST_P(VectorPath, TiledQueryGrids) {
             ASSERT_NE(0, t.m[1] % plan.length()) << t.what << ": no partial last tile";
         }
         ASSERT_EQ(t.fetching, plan.fetching()) << t.what;
-        expect_matches_reference(path(), c);
+        expect_matches_reference(c);
     }
 }
 

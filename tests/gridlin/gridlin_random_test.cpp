@@ -3,7 +3,7 @@
 // decreasing), unequal, two-node, degenerate and big grids, with coordinates
 // inside, just outside and far outside the grids, on nodes, infinite and NaN,
 // and node values sprinkled with NaN, +-Inf and -0.0. Fixed seeds. The batch
-// is checked through multilinear_batch and on each path this processor runs.
+// is checked through multilinear_batch on each lane path this processor runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,8 @@
 #include "gridlin/batch_paths.h"
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
-#include "reference/gridlin_reference.h"
+#include "lane_path_test.h"
+#include "gridlin/reference.h"
 #include "reference/random_numbers.h"
 
 namespace {
@@ -149,31 +150,12 @@ std::string describe(const Problem& pr) {
 constexpr size_t guard = 3;
 constexpr double guard_value = -12345.0;
 
-// The paths of multilinear_batch this processor runs, and multilinear_batch
-// itself (whichever path it takes).
-struct BatchRunner {
-    const char* name;
-    bool public_entry;
-    gridlin::BatchPath path;
-};
+// multilinear_batch on each lane path.
+class MultilinearRandomBatch : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(MultilinearRandomBatch);
 
-std::vector<BatchRunner> batch_runners() {
-    std::vector<BatchRunner> list{{"multilinear_batch", true, gridlin::BatchPath::portable}};
-    const BatchRunner paths[] = {{"portable", false, gridlin::BatchPath::portable},
-                                 {"sse2", false, gridlin::BatchPath::sse2},
-                                 {"avx2", false, gridlin::BatchPath::avx2}};
-    for (const BatchRunner& r : paths) {
-        if (gridlin::batch_path_available(r.path))
-            list.push_back(r);
-        else
-            std::printf("[ NOTE     ] path %s not available here: not compared\n", r.name);
-    }
-    return list;
-}
-
-TEST(MultilinearRandom, BatchMatchesReferenceBitwise) {
+TEST_P(MultilinearRandomBatch, MatchesReferenceBitwise) {
     Random rnd(20240611);
-    const std::vector<BatchRunner> runners = batch_runners();
     int compared_cases = 0;
     for (int D = 2; D <= 5; ++D)
         for (int M = 1; M <= 2; ++M)
@@ -190,36 +172,28 @@ TEST(MultilinearRandom, BatchMatchesReferenceBitwise) {
                     for (int k = 0; k < K; ++k) Rref.push_back(want[k].data());
                     gridlin_reference::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
                                                          pr.m.data(), q.data(), V.data(), Rref.data());
-                    for (const BatchRunner& runner : runners) {
-                        std::vector<std::vector<double>> got(K, std::vector<double>(count + guard, guard_value));
-                        std::vector<double*> R;
-                        for (int k = 0; k < K; ++k) R.push_back(got[k].data());
-                        if (runner.public_entry)
-                            gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
-                                                       pr.m.data(), q.data(), V.data(), R.data());
-                        else
-                            gridlin::multilinear_batch_on(runner.path, D, M, K, pr.n.data(), g.data(),
-                                                          pr.scalars.data(), pr.m.data(), q.data(), V.data(),
-                                                          R.data());
-                        for (int k = 0; k < K; ++k) {
-                            if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) != 0) {
-                                size_t i = 0;
-                                while (same_bits(got[k][i], want[k][i])) ++i;
-                                ADD_FAILURE() << runner.name << ": " << describe(pr) << " case " << c
-                                              << " array " << k << " element " << i << ": "
-                                              << show(got[k][i]) << " vs reference " << show(want[k][i]);
-                                return;
-                            }
-                            for (size_t i = count; i < count + guard; ++i)
-                                ASSERT_EQ(guard_value, got[k][i])
-                                    << runner.name << ": " << describe(pr) << " wrote past its results";
+                    std::vector<std::vector<double>> got(K, std::vector<double>(count + guard, guard_value));
+                    std::vector<double*> R;
+                    for (int k = 0; k < K; ++k) R.push_back(got[k].data());
+                    gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(), pr.m.data(),
+                                               q.data(), V.data(), R.data());
+                    for (int k = 0; k < K; ++k) {
+                        if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) != 0) {
+                            size_t i = 0;
+                            while (same_bits(got[k][i], want[k][i])) ++i;
+                            ADD_FAILURE() << path_name() << ": " << describe(pr) << " case " << c << " array " << k
+                                          << " element " << i << ": " << show(got[k][i]) << " vs reference "
+                                          << show(want[k][i]);
+                            return;
                         }
+                        for (size_t i = count; i < count + guard; ++i)
+                            ASSERT_EQ(guard_value, got[k][i]) << describe(pr) << " wrote past its results";
                     }
                     ++compared_cases;
                 }
     EXPECT_EQ(4 * 2 * 4 * 100, compared_cases);
-    std::printf("[ COUNT    ] %d randomized cases, each compared bitwise on %zu runners\n",
-                compared_cases, runners.size());
+    std::printf("[ COUNT    ] %d randomized cases compared bitwise on %s\n", compared_cases,
+                path_name());
 }
 
 TEST(MultilinearRandom, PointMatchesReferenceBitwise) {

@@ -10,12 +10,12 @@
 
 #include "gridlin/locate_cell.h"
 #include "gridlin/multilinear.h"
-#include "gridlinr/block_sums.h"
 #include "gridlinr/monotone.h"
 #include "gridlinr/searched_axis.h"
 #include "gridlinr/searched_batch.h"
+#include "lane_path_test.h"
 #include "reference/bits.h"
-#include "reference/gridlinr_reference.h"
+#include "gridlinr/reference.h"
 #include "reference/random_numbers.h"
 
 namespace {
@@ -175,7 +175,7 @@ struct Call {
         for (int i = 0; i < n; ++i) g.push_back(start + h * i);
         return g;
     }
-    std::vector<std::vector<double>> results(bool reference, bool arithmetic = false, bool lanes = true) const {
+    std::vector<std::vector<double>> results(bool reference, bool arithmetic = false) const {
         std::vector<std::vector<double>> R(K, std::vector<double>(static_cast<size_t>(points), -1.0));
         std::vector<double*> Rp;
         for (auto& x : R) Rp.push_back(x.data());
@@ -185,8 +185,8 @@ struct Call {
             gridlinr_reference::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(),
                                                   Vp.data(), Rp.data());
         else
-            gridlinr::searched_batch_on(lanes && gridlinr::avx2_available(), D, M, K, n.data(), gp.data(),
-                                        s.data(), m.data(), qp.data(), Vp.data(), Rp.data());
+            gridlinr::searched_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(), Vp.data(),
+                                     Rp.data());
         return R;
     }
     // The coordinates of result point at (p fastest).
@@ -201,24 +201,25 @@ struct Call {
 const int configurations[][3] = {{2, 1, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, 2}, {4, 1, 2}, {4, 2, 1},
                                  {4, 2, 2}, {4, 3, 1}, {4, 4, 1}, {5, 2, 2}, {5, 3, 1}, {5, 3, 2}};
 
-TEST(SearchedBatch, BitForBitWithTheReferenceOnGridsOfAnySpacing) {
+// The searched batch on each lane path.
+class SearchedBatchPaths : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(SearchedBatchPaths);
+
+TEST_P(SearchedBatchPaths, BitForBitWithTheReferenceOnGridsOfAnySpacing) {
     Random r(23);
     long values = 0;
     for (const auto& c : configurations)
         for (int trial = 0; trial < 40; ++trial) {
             const Call call(r, c[0], c[2], c[1], trial % 5);
             const auto want = call.results(true);
-            for (bool lanes : {false, true}) {
-                const auto got = call.results(false, false, lanes);
-                for (int k = 0; k < call.K; ++k)
-                    for (int64_t p = 0; p < call.points; ++p, ++values)
-                        ASSERT_TRUE(same_bits(got[k][p], want[k][p]))
-                            << "D K M " << c[0] << c[1] << c[2] << (lanes ? " in lanes" : "") << ", array " << k
-                            << ", point " << p << ": " << show(got[k][p]) << " != " << show(want[k][p]);
-            }
+            const auto got = call.results(false);
+            for (int k = 0; k < call.K; ++k)
+                for (int64_t p = 0; p < call.points; ++p, ++values)
+                    ASSERT_TRUE(same_bits(got[k][p], want[k][p]))
+                        << "D K M " << c[0] << c[1] << c[2] << ", array " << k << ", point " << p << ": "
+                        << show(got[k][p]) << " != " << show(want[k][p]);
         }
-    std::printf("searched batch equal to the reference: %ld values (with and without lanes%s)\n", values,
-                gridlinr::avx2_available() ? "" : ": no AVX2 here, both without");
+    std::printf("searched batch equal to the reference on %s: %ld values\n", path_name(), values);
 }
 
 // On equally spaced grids: where gridlin's arithmetic location and the search

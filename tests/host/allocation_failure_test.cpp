@@ -21,7 +21,6 @@ TEST(AllocationFailure, EveryAllocationOfEveryModuleFailsCleanly) {
     long calls = 0, refused = 0;
     uint32_t seed = 500;
     for (const ModuleConfig& config : built_modules) {
-        const Layout l = layout_of(config.family, config.d, config.k, config.q, config.signature);
         testhost::Module module(host_test::module_path(config.name));
         const Caller caller = [&module](int nlhs, const std::vector<Handle>& in) {
             return module.call(nlhs, in);
@@ -34,6 +33,7 @@ TEST(AllocationFailure, EveryAllocationOfEveryModuleFailsCleanly) {
             BuildOptions o;
             o.min_size = tried < 2 ? 1 : 0;
             CallInputs c;
+            Layout l = layout_of(config);
             build_call(l, s, o, c);
             if (tried < 2) c.nlhs = tried == 0 ? l.K : 0;
             Expectation e = expect_call(l, c);

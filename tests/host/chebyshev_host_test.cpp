@@ -6,8 +6,8 @@
 
 #include "host_fixture.h"
 #include "tests/reference/chebyshev_tables.h"
-#include "tests/reference/orthocoef_reference.h"
-#include "tests/reference/orthoeval_reference.h"
+#include "orthocoef/reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
@@ -223,6 +223,7 @@ TEST(OrthocoefHost, OrdersTruncateTowardZero) {
     testhost::Module mod(module_path("orthocoef21"));
     struct { double o1, o2; std::vector<int32_t> dims; } cases[] = {
         {2.9, 1, {3, 2}}, {3.7, -0.5, {4, 1}}, {-1, 2, {0, 3}}, {-1.5, 2, {0, 3}},
+        {-1.9999999999999998, 2, {0, 3}},  // the lowest order accepted
     };
     for (const auto& cs : cases) {
         Coef21 call21(cs.o1, cs.o2);
@@ -255,6 +256,7 @@ TEST(OrthocoefHost, FamilyRefusals) {
         {std::numeric_limits<double>::infinity(), 5, "orthocoef21:badOrder"},
         {-2, 5, "orthocoef21:badOrder"},
         {3e9, 5, "orthocoef21:badOrder"},
+        {2147483646.9999998, 5, "orthocoef21:orderTooHigh"},  // the highest order accepted
         {5, 5, "orthocoef21:orderTooHigh"},
         {2, 4, "orthocoef21:arrayTooShort"},  // 4 x 4 tables where 5 x 5 are read
     };

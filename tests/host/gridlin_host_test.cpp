@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "host_fixture.h"
-#include "tests/reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 

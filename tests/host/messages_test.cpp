@@ -51,7 +51,7 @@ TEST(Messages, NumbersArePrintedExactly) {
     for (const auto& c : cases)
         EXPECT_EQ(orthocoef21_message(c.order, 1, 2, 2, 3),
                   std::string("input 1 (order) is ") + c.shown +
-                      "; an order is a number from -1 up, below 2147483647.");
+                      "; an order is a number above -2 and below 2147483647, truncated toward zero.");
 }
 
 TEST(Messages, OneAndMoreAgree) {

@@ -2,16 +2,18 @@
 // into a valid call of every module it applies to (at every position it
 // applies to), and the call must raise NAME:reason, write no output slot,
 // leave no array and no memory block alive and not touch its inputs. The
+// faults every module shares are read from the signature; each family adds
+// its own (FOLDER/testing.h), and calls at its limits that must compute. The
 // fuzz model (tests/fuzz/call_model.h) must name the same rule, so that the
 // fuzzers' oracle is held to the documented refusals too. Prints the matrix of
 // refused calls checked, reason by family.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <limits>
+#include <iterator>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "host_fixture.h"
@@ -19,16 +21,25 @@
 #include "tests/fuzz/call_check.h"
 #include "tests/fuzz/call_model.h"
 #include "tests/families.h"
+#include "tests/registry/family_testing.h"
+#include "tests/registry/size_inputs.h"
 
 namespace {
 
 using namespace fuzz_calls;
+using family_testing::Fault;
+using size_inputs::ramp;
 
-const char* const reasons[] = {
-    "notEnoughInputs", "tooManyOutputs", "notRealDouble", "gridTooShort", "arrayTooShort",
-    "emptyInput",      "sizeTooLarge",   "badOrder",      "orderTooHigh", "tooManyCoefficients",
-    "gridNotMonotone", "outOfMemory",
-};
+// Every refusal id of the modules of this build: the shared ones, then each
+// family's own, as their signatures list them.
+std::vector<std::string> all_reasons() {
+    std::vector<std::string> ids(std::begin(mexapi::shared_refusals), std::end(mexapi::shared_refusals));
+    for (const ModuleConfig& c : built_modules)
+        for (int i = 0; i < c.signature.refusal_count; ++i)
+            if (std::find(ids.begin(), ids.end(), c.signature.refusals[i]) == ids.end())
+                ids.push_back(c.signature.refusals[i]);
+    return ids;
+}
 
 struct Matrix {
     std::map<std::string, std::map<std::string, long>> refused;  // reason -> family -> calls
@@ -37,8 +48,8 @@ struct Matrix {
         std::printf("refused calls checked, by reason and family:\n%-20s", "");
         for (const char* f : test_families::family_words()) std::printf("%11s", f);
         std::printf("\n");
-        for (const char* r : reasons) {
-            std::printf("%-20s", r);
+        for (const std::string& r : all_reasons()) {
+            std::printf("%-20s", r.c_str());
             for (const char* f : test_families::family_words()) {
                 auto row = refused.find(r);
                 const long n = row == refused.end() || !row->second.count(f) ? 0 : row->second.at(f);
@@ -53,15 +64,15 @@ struct Matrix {
     }
 };
 
-Layout layout(const ModuleConfig& m) { return layout_of(m.family, m.d, m.k, m.q, m.signature); }
-
 // A valid call in which every array holds values and K outputs are asked for
 // (the first valid one the seed's stream builds: grids of any spacing must be
-// monotone, which a random grid need not be).
-void base_call(const Layout& l, uint32_t seed, CallInputs& c) {
+// monotone, which a random grid need not be). `l` is the module's layout as
+// the call fixes it.
+void base_call(const ModuleConfig& config, Layout& l, uint32_t seed, CallInputs& c) {
     std::mt19937 rng(seed);
     do {
         c.keep_first(0);
+        l = layout_of(config);
         const std::vector<uint8_t> bytes = random_bytes(rng, 8192);
         ByteSource s(bytes);
         BuildOptions o;
@@ -70,12 +81,6 @@ void base_call(const Layout& l, uint32_t seed, CallInputs& c) {
         c.keep_first(l.inputs());
         c.nlhs = l.K;
     } while (!expect_call(l, c).reasons.empty());
-}
-
-std::vector<double> ramp(int64_t n) {
-    std::vector<double> v(static_cast<std::size_t>(n));
-    for (int64_t i = 0; i < n; ++i) v[i] = static_cast<double>(i);
-    return v;
 }
 
 // The signature's group of input k (0-based).
@@ -96,15 +101,9 @@ std::vector<int32_t> leading(Handle h, int count) {
     return d;
 }
 
-// One way to spoil a valid call.
-struct Fault {
-    std::string reason, what;
-    std::function<void(CallInputs&)> apply;
-};
-
 std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
     const Expectation e = expect_call(l, base);
-    const int R = l.inputs(), D = l.D, K = l.K;
+    const int R = l.inputs(), K = l.K;
     std::vector<Fault> f;
     auto at = [](int k) { return "input " + std::to_string(k + 1); };
 
@@ -165,108 +164,7 @@ std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
                              }});
     }
 
-    // Sizes past 32 bits: lengths of separate inputs whose product overflows,
-    // or extents held by an array with no elements (an extent of 0 after them).
-    auto two_long_queries = [](int first) {
-        return [first](CallInputs& c) {
-            c.replace(first, double_arg({65536, 1}, {}));
-            c.replace(first + 1, double_arg({32769, 1}, {}));
-        };
-    };
-    auto huge_extents = [](int k, int read) {
-        std::vector<int32_t> dims(static_cast<std::size_t>(read), 1);
-        dims[0] = dims[1] = 65536;
-        dims.push_back(0);
-        return [k, dims](CallInputs& c) { c.replace(k, double_arg(dims, {})); };
-    };
-    if (l.family == Family::gridlin || l.family == Family::gridlind || l.family == Family::gridlinr) {
-        f.push_back({"sizeTooLarge", "grid vectors of 46341 nodes", [](CallInputs& c) {
-                         c.replace(1, double_arg({1, 46341}, ramp(46341)));
-                         c.replace(2, double_arg({1, 46341}, ramp(46341)));
-                     }});
-        if (l.M == 2) f.push_back({"sizeTooLarge", "query grid of 65536 x 32769", two_long_queries(2 * D - 1)});
-    } else if (l.family == Family::orthoeval) {
-        f.push_back({"sizeTooLarge", "weight array 65536 x 65536 x ... x 0", huge_extents(2 * D + 1, D)});
-        f.push_back({"sizeTooLarge", "coefficient table 65536 x 65536 x 0", huge_extents(2 * D + K + 1, 2)});
-        if (l.array_form)
-            f.push_back({"sizeTooLarge", "coordinate array 65536 x 65536 x ... x 0", huge_extents(D + 1, D + 1)});
-        if (l.M == 2) f.push_back({"sizeTooLarge", "query grid of 65536 x 32769", two_long_queries(2 * D - 1)});
-    } else {
-        f.push_back({"sizeTooLarge", "node array 65536 x 65536 x ... x 0", huge_extents(D + 1, D)});
-        f.push_back({"sizeTooLarge", "node array 2147483647 x 0", [D](CallInputs& c) {
-                         std::vector<int32_t> dims(static_cast<std::size_t>(D), 1);
-                         dims[0] = 2147483647;
-                         dims[1] = 0;
-                         c.replace(D + 1, double_arg(dims, {}));
-                     }});
-        f.push_back({"sizeTooLarge", "46341 nodes: tables of 46342 x 46342", [D, K](CallInputs& c) {
-                         for (int k = 1; k <= K; ++k) c.replace(D + k, double_arg({46341, 1}, ramp(46341)));
-                     }});
-        if (D >= 3) {  // T^D weights past 32 bits, with tables of T x T
-            const int32_t T = D == 3 ? 1291 : D == 4 ? 216 : 75;
-            f.push_back({"sizeTooLarge", "orders T - 1 with T = " + std::to_string(T), [D, K, T](CallInputs& c) {
-                             for (int d = 1; d <= D; ++d) c.replace(d, double_arg({1, 1}, {T - 1.0}));
-                             for (int k = 1; k <= K; ++k) c.replace(D + k, double_arg({T - 1, 1}, ramp(T - 1)));
-                             for (int t = 1; t <= 3; ++t) c.replace(D + K + t, double_arg({T, T}, {}));
-                         }});
-        }
-    }
-
-    if (l.family == Family::gridlinr) {  // grids that cannot be searched, of the base's lengths
-        const double nan = detail::quiet_nan();
-        for (int d = 0; d < D; ++d) {
-            const int32_t n = static_cast<int32_t>(e.need[d]);
-            const std::vector<double> up = ramp(n);
-            std::vector<double> down(up.rbegin(), up.rend());
-            std::vector<std::pair<std::string, std::vector<double>>> unordered = {
-                {"a repeated first node", up}, {"a NaN first node", up}};
-            unordered[0].second[1] = up[0];
-            unordered[1].second[0] = nan;
-            if (n >= 3) {
-                unordered.push_back({"a repeated last node", up});
-                unordered.back().second[n - 1] = up[n - 2];
-                unordered.push_back({"a NaN interior node", down});
-                unordered.back().second[n - 2] = nan;
-                unordered.push_back({"a turn", up});
-                unordered.back().second[n - 1] = up[n - 3];
-                unordered.push_back({"a turn of a decreasing grid", down});
-                unordered.back().second[n - 1] = down[n - 3];
-            }
-            for (const auto& [what, g] : unordered)
-                f.push_back({"gridNotMonotone", at(d) + " with " + what, [d, n, g = g](CallInputs& c) {
-                                 c.replace(d + 1, double_arg({1, n}, g));
-                             }});
-        }
-    }
-    if (l.family == Family::orthocoef) {
-        const std::vector<int32_t> m = leading(base.args[D].h, D);
-        int32_t T = 0;
-        for (int32_t x : m) T = std::max(T, x + 1);
-        const double nan = detail::quiet_nan(), inf = std::numeric_limits<double>::infinity();
-        for (int d = 0; d < D; ++d) {
-            for (double order : {nan, inf, -inf, -2.0, -2.5, -1e300, 2147483647.0, 3e9})
-                f.push_back({"badOrder", at(d) + " = " + std::to_string(order), [d, order](CallInputs& c) {
-                                 c.replace(d + 1, double_arg({1, 1}, {order}));
-                             }});
-            for (double order : {double(T), T + 0.5, 2147483646.0})
-                f.push_back({"orderTooHigh", at(d) + " = " + std::to_string(order), [d, order](CallInputs& c) {
-                                 c.replace(d + 1, double_arg({1, 1}, {order}));
-                             }});
-        }
-    }
-    if (l.family == Family::orthoeval) {
-        const std::vector<int32_t> n = leading(base.args[2 * D].h, D), rc = leading(base.args[2 * D + K].h, 2);
-        int32_t largest = 0;
-        for (int32_t x : n) largest = std::max(largest, x);
-        for (bool rows : {true, false}) {
-            const int32_t r = rows ? largest - 1 : rc[0], c = rows ? rc[1] : largest - 1;
-            f.push_back({"tooManyCoefficients", rows ? "tables with a row too few" : "tables with a column too few",
-                         [D, K, r, c](CallInputs& call) {
-                             call.replace(2 * D + K + 1, double_arg({r, c}, ramp(int64_t{r} * c)));
-                             call.replace(2 * D + K + 2, double_arg({r, c}, {}));
-                         }});
-        }
-    }
+    test_families::with_family(l.family, [&](auto family) { family.faults(l, base, e, f); });
     return f;
 }
 
@@ -275,7 +173,7 @@ struct ModuleUnderTest {
     Layout l;
     testhost::Module module;
     explicit ModuleUnderTest(const ModuleConfig& c)
-        : config(c), l(layout(c)), module(host_test::module_path(c.name)) {}
+        : config(c), l(layout_of(c)), module(host_test::module_path(c.name)) {}
     Caller caller() const {
         return [this](int nlhs, const std::vector<Handle>& in) { return module.call(nlhs, in); };
     }
@@ -310,13 +208,14 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
         ModuleUnderTest m(config);
         for (int variant = 0; variant < 2; ++variant) {
             CallInputs base;
-            base_call(m.l, ++seed, base);
+            base_call(m.config, m.l, ++seed, base);
             expect_computed(m, base, matrix, "base call");
             for (const Fault& f : faults_for(m.l, base)) {
                 CallInputs c;
-                base_call(m.l, seed, c);
+                base_call(m.config, m.l, seed, c);
                 f.apply(c);
-                expect_refused(m, c, f.reason, f.what, matrix);
+                if (f.reason.empty()) expect_computed(m, c, matrix, f.what);
+                else expect_refused(m, c, f.reason, f.what, matrix);
             }
             // A refused allocation: the first and the last the call makes.
             testhost::reset_counters();
@@ -332,23 +231,12 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
             }
         }
         // What stays valid at the limits: no output asked for, inputs past
-        // those read of any class, orders down to -1.999 and up to T.
+        // those read of any class.
         CallInputs c;
-        base_call(m.l, ++seed, c);
+        base_call(m.config, m.l, ++seed, c);
         c.nlhs = 0;
         for (testhost::ClassId cls : detail::other_classes) c.add(class_arg(cls, {2, 2}));
         expect_computed(m, c, matrix, "nlhs 0 and extra inputs");
-        if (m.l.family == Family::orthocoef) {
-            const std::vector<int32_t> F1 = leading(c.args[m.l.D].h, m.l.D);
-            int32_t T = 0;
-            for (int32_t x : F1) T = std::max(T, x + 1);
-            for (double order : {-1.999, -1.0, T - 0.001}) {
-                CallInputs o;
-                base_call(m.l, seed, o);
-                o.replace(1, double_arg({1, 1}, {order}));
-                expect_computed(m, o, matrix, "order " + std::to_string(order));
-            }
-        }
     }
     matrix.print();
 }

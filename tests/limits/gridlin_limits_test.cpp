@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "gridlin/batch_paths.h"
+#include "gridlin/multilinear.h"
+#include "lane_path_test.h"
 #include "limits/long_vectors.h"
 #include "limits/repeated_region.h"
-#include "reference/gridlin_reference.h"
+#include "gridlin/reference.h"
 
 namespace {
 
-using gridlin::BatchPath;
 using limits_test::RepeatedRegion;
 
 struct Layout {
@@ -35,14 +35,10 @@ const Layout layouts[] = {
     {"second of a query grid, one tile", 2, 1, {7, 5}},
 };
 
-struct NamedPath {
-    const char* name;
-    BatchPath path;
-};
-const NamedPath paths[] = {
-    {"portable", BatchPath::portable}, {"sse2", BatchPath::sse2}, {"avx2", BatchPath::avx2}};
+class LargeCounts : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(LargeCounts);
 
-TEST(LargeCounts, EveryPathRunsToTheEndOfTheLongestQueryVectors) {
+TEST_P(LargeCounts, EveryPathRunsToTheEndOfTheLongestQueryVectors) {
     std::mt19937_64 engine(7);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     for (const int32_t length : limits_test::long_lengths) {
@@ -79,18 +75,14 @@ TEST(LargeCounts, EveryPathRunsToTheEndOfTheLongestQueryVectors) {
                                       queries.data()[i], x);
                 return gridlin_reference::multilinear_point(2, layout.n, gp, x, V.data());
             };
-            for (const NamedPath& path : paths) {
-                if (!gridlin::batch_path_available(path.path)) continue;
-                SCOPED_TRACE(std::string(layout.name) + ", length " + std::to_string(length) +
-                             ", " + path.name);
-                limits_test::fill_file(results, limits_test::marker());
-                const double* Vp = V.data();
-                double* R = results.data();
-                gridlin::multilinear_batch_on(path.path, 2, layout.queries, 1, layout.n, gp,
-                                              &scalar, m, q, &Vp, &R, from);
-                limits_test::expect_only(results, start, length, expected);
-                if (HasFatalFailure()) return;
-            }
+            SCOPED_TRACE(std::string(layout.name) + ", length " + std::to_string(length));
+            limits_test::fill_file(results, limits_test::marker());
+            const double* Vp = V.data();
+            double* R = results.data();
+            gridlin::multilinear_batch(2, layout.queries, 1, layout.n, gp, &scalar, m, q, &Vp, &R,
+                                       from);
+            limits_test::expect_only(results, start, length, expected);
+            if (HasFatalFailure()) return;
         }
     }
 }

@@ -1,19 +1,20 @@
 // Series evaluation (grid form) with query vectors of up to 2^31 - 1 values:
-// one query vector, and the first or the second of a query grid. Built
-// against the dispatching kernels and against their SSE2-only build, so both
-// lane widths run to the end. Each run must end, give the reference's bits
-// and write nothing outside its results (tests/limits/long_vectors.h).
+// one query vector, and the first or the second of a query grid, on every
+// lane path, so that every lane width runs to the end. Each run must end,
+// give the reference's bits and write nothing outside its results
+// (tests/limits/long_vectors.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lane_path_test.h"
 #include "limits/long_vectors.h"
 #include "limits/repeated_region.h"
 #include "orthoeval/series.h"
 #include "reference/chebyshev_tables.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ const Layout layouts[] = {
     {"second of a query grid", 2, 1},
 };
 
-TEST(LargeCounts, SeriesRunToTheEndOfTheLongestQueryVectors) {
+class LargeCounts : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(LargeCounts);
+
+TEST_P(LargeCounts, SeriesRunToTheEndOfTheLongestQueryVectors) {
     constexpr int32_t T = 6;
     const std::vector<double> C = chebyshev_tables::coefficient_table(T);
     const std::vector<double> E = chebyshev_tables::exponent_table(T);

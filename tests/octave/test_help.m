@@ -1,15 +1,15 @@
 function test_help()
   % Every module of the configuration table has help beside it: the call with
   % all its inputs by position, every error identifier of its family, and an
-  % example that runs and ends in ans = 1. Contents lists every module, and
-  % the README's table of modules gives each its Windows builds.
+  % example that runs and ends in ans = 1, the same example as a test block
+  % that `test NAME` runs. Contents lists every module, and the README's
+  % table of modules has its row.
   % The inputs and error identifiers are those of the family's signature,
   % through modules.tsv.
   here = fileparts(mfilename('fullpath'));
   mods = modules_of();
   assert(numel(mods) == 51, 'the table lists %d modules', numel(mods));
   readme = fileread(fullfile(here, '..', '..', 'README.md'));
-  shown = struct('b32', '32-bit', 'b64', '64-bit', 'b32_64', '32-bit, 64-bit', 'bnone', 'none');
   contents = help('Contents');
   for i = 1:numel(mods)
     name = mods(i).name;
@@ -30,9 +30,11 @@ function test_help()
     expect_error([name ':notEnoughInputs'], @() feval(name));
     assert(run_example(example_of(text)), [where 'the example does not give ans = 1']);
     assert(~isempty(regexp(contents, ['\n\s*' name '\s+-'], 'once')), [where 'not in Contents']);
-    row = regexp(readme, ['\n\| `' name '` \|[^\n]*\| ([^|\n]*) \|'], 'tokens', 'once');
-    expected = shown.(['b' strrep(strrep(mods(i).builds, ',', '_'), '-', 'none')]);
-    assert(~isempty(row) && strcmp(row{1}, expected), [where 'README row missing or builds not ' expected]);
+    % The README's table is generated (test readme_modules_table); its row is there.
+    assert(~isempty(regexp(readme, ['\n\| `' name '` \|'], 'once')), [where 'no README row']);
+    % The help file's test block: the example asserted, and one refusal.
+    [passed, blocks] = test(name, 'quiet');
+    assert(blocks == 2 && passed == blocks, sprintf('%stest %s: %d of %d blocks pass', where, name, passed, blocks));
   end
 end
 

@@ -2,16 +2,18 @@
 // reference in every D and K: random tables (zero, negative and non-integral
 // exponents, abscissas of both signs and 0), empty and zero node counts, and
 // NaN / infinities sprinkled through tables and node values. Scratch and
-// weight arrays carry a guard tail that must come back untouched.
+// weight arrays carry a guard tail that must come back untouched. On every
+// lane path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
+#include "lane_path_test.h"
 #include "orthocoef/projection.h"
 #include "orthoeval/bits.h"
-#include "reference/orthocoef_reference.h"
+#include "orthocoef/reference.h"
 
 namespace {
 
@@ -108,7 +110,10 @@ Weights run(const Case& k, bool kernel) {
   return W;
 }
 
-TEST(ProjectionRandom, KernelMatchesReferenceBitwiseInEveryConfiguration) {
+class ProjectionRandom : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(ProjectionRandom);
+
+TEST_P(ProjectionRandom, KernelMatchesReferenceBitwiseInEveryConfiguration) {
   Draw draw(7741);
   int compared = 0;
   for (int dims = 2; dims <= orthocoef::max_dims; ++dims)

@@ -7,15 +7,17 @@
 // - tables whose powers do not fit a block's power table (more than 64
 //   distinct exponents, integer or not), which are evaluated point by point,
 //   and integer exponents too sparse for one pass.
+// Both on every lane path.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "lane_path_test.h"
 #include "numeric/pow.h"
 #include "orthoeval/bits.h"
 #include "orthoeval/series.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
@@ -39,7 +41,10 @@ std::vector<double> coordinates() {
   return x;
 }
 
-TEST(SeriesPowers, EveryIntegerPowerOfABlockIsTheCorrectlyRoundedPower) {
+class SeriesPowers : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(SeriesPowers);
+
+TEST_P(SeriesPowers, EveryIntegerPowerOfABlockIsTheCorrectlyRoundedPower) {
   // Tables of 8 x 8 with E(i, j) = i + 8 j: one pass of 64 powers. Dimension 1
   // is the scalar coordinate at t = 1 (every power 1); with C one at (i, j)
   // only and W one at (i, i) only, the series is exactly pow(t, i + 8 j).
@@ -103,7 +108,7 @@ const TableCase table_cases[] = {
      }},
 };
 
-TEST(SeriesPowers, TablesOutsideTheBlockPowerTableMatchTheReference) {
+TEST_P(SeriesPowers, TablesOutsideTheBlockPowerTableMatchTheReference) {
   Draw draw(4242);
   int compared = 0;
   for (const TableCase& tc : table_cases) {

@@ -1,17 +1,18 @@
 // Randomized bitwise comparison of the series evaluation kernel with the
 // literal reference, in every D, K and form, on random tables (zero, negative
 // and non-integral exponents), coordinates in and outside their intervals and
-// NaN / infinities sprinkled through all inputs. Scratch and results carry a
-// guard tail that must come back untouched.
+// NaN / infinities sprinkled through all inputs, on every lane path. Scratch
+// and results carry a guard tail that must come back untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
+#include "lane_path_test.h"
 #include "orthoeval/bits.h"
 #include "orthoeval/series.h"
-#include "reference/orthoeval_reference.h"
+#include "orthoeval/reference.h"
 
 namespace {
 
@@ -191,7 +192,10 @@ Case as_array(const Case& k) {
   return a;
 }
 
-TEST(SeriesRandom, KernelMatchesReferenceBitwiseInEveryConfiguration) {
+class SeriesRandom : public lane_path_test::LanePathTest {};
+LANE_PATH_TESTS(SeriesRandom);
+
+TEST_P(SeriesRandom, KernelMatchesReferenceBitwiseInEveryConfiguration) {
   Draw draw(20240611);
   int compared = 0, results = 0, nonfinite = 0;
   const Form forms[] = {Form::grid1, Form::grid2, Form::array};
