@@ -23,7 +23,13 @@ struct Intervals {
     double a[max_dims], b[max_dims];
 };
 
-inline bool read_intervals(const mexapi::Call& call, mexapi::Refusal& refusal, Intervals& v) {
+// D comes from the ends' lengths, whatever their class, so that the count of
+// inputs can be checked before any class: check_dimensions, then check_call
+// for 3 + D inputs, then read_intervals.
+inline bool check_dimensions(const mexapi::Call& call, mexapi::Refusal& refusal, int& D) {
+    if (call.inputs < 3)
+        return mexapi::refuse(call, refusal, "notEnoughInputs", "%s inputs are needed, %d %s given.",
+                              "at least 3", call.inputs, mexapi::plural(call.inputs, "was", "were"));
     const int64_t na = host::elements(call.in[1]), nb = host::elements(call.in[2]);
     if (na != nb)
         return mexapi::refuse(call, refusal, "badDimensions",
@@ -37,9 +43,14 @@ inline bool read_intervals(const mexapi::Call& call, mexapi::Refusal& refusal, I
                               "length is the number of dimensions, 1 to %d.",
                               static_cast<long long>(na), mexapi::plural(na, "value", "values"),
                               max_dims);
-    v.D = static_cast<int>(na);
-    host::copy_from(call.in[1], v.a, na);
-    host::copy_from(call.in[2], v.b, na);
+    D = static_cast<int>(na);
+    return true;
+}
+
+inline bool read_intervals(const mexapi::Call& call, mexapi::Refusal& refusal, int D, Intervals& v) {
+    v.D = D;
+    host::copy_from(call.in[1], v.a, D);
+    host::copy_from(call.in[2], v.b, D);
     for (int d = 0; d < v.D; ++d)
         if (!(std::isfinite(v.a[d]) && std::isfinite(v.b[d]) && v.a[d] != v.b[d]))
             return mexapi::refuse(call, refusal, "badInterval",
@@ -125,9 +136,11 @@ inline bool points_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
 
 inline bool fit_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     constexpr mexapi::Signature sig = signature(0, 1, 'f');
+    int D;
+    if (!check_dimensions(call, refusal, D)) return false;
     if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
     Intervals v;
-    if (!read_intervals(call, refusal, v)) return false;
+    if (!read_intervals(call, refusal, D, v)) return false;
     int32_t n[max_dims], values;
     if (!read_extents(call, refusal, v.D, "value array", n)) return false;
     if (!mexapi::size_product(call, refusal, n, v.D, "value array", values)) return false;
@@ -159,11 +172,11 @@ inline bool fit_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
 
 // chebval (grid false) and chebgrid (grid true).
 inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool grid) {
-    const mexapi::Signature sig = signature(0, 1, grid ? 'g' : 'v');
-    if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
+    int D;
+    if (!check_dimensions(call, refusal, D)) return false;
+    if (!mexapi::check_call(call, refusal, 3 + D, 1)) return false;
     Intervals v;
-    if (!read_intervals(call, refusal, v)) return false;
-    if (!mexapi::check_call(call, refusal, 3 + v.D, sig.outputs)) return false;
+    if (!read_intervals(call, refusal, D, v)) return false;
     int32_t n[max_dims], coefficients, m[max_dims];
     if (!read_extents(call, refusal, v.D, "coefficient array", n)) return false;
     if (!mexapi::size_product(call, refusal, n, v.D, "coefficient array", coefficients))

@@ -4,4 +4,5 @@
 gridmex_family(cheb
   ENTRY cheb::entry HEADER cheb/entry.h
   SIGNATURE cheb::signature DESCRIPTION cheb/signature.h
-  KERNELS cheb_kernels HELP cheb/help.m.in)
+  KERNELS cheb_kernels HELP cheb/help.m.in
+  TESTING cheb::Testing)

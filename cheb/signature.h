@@ -17,7 +17,9 @@ namespace cheb {
 enum Group { data_array, lower_ends, upper_ends, coordinates };
 enum PointsGroup { count, lower_end, upper_end };
 
-constexpr mexapi::Signature signature(int /*D*/, int /*K*/, char Q) {
+// D = 0 (the table's row) lists one coordinate input; the tests pass the D
+// of a call to get its full list.
+constexpr mexapi::Signature signature(int D, int /*K*/, char Q) {
     mexapi::Signature s;
     s.family = "cheb";
     s.outputs = 1;
@@ -29,10 +31,12 @@ constexpr mexapi::Signature signature(int /*D*/, int /*K*/, char Q) {
         s.refuses("emptyInput").refuses("badCount").refuses("badInterval");
         return s;
     }
-    s.add(Q == 'f' ? "value array" : "coefficient array", 1, mexapi::Reading::leading, 5)
+    // The array's every extent is read (extents 0: as many as it has), the
+    // ends' and coordinates' lengths; none is read for more values than it holds.
+    s.add(Q == 'f' ? "value array" : "coefficient array", 1, mexapi::Reading::leading, 0)
         .add("lower ends", 1, mexapi::Reading::derived)
         .add("upper ends", 1, mexapi::Reading::derived);
-    if (Q != 'f') s.add("coordinates", 1, mexapi::Reading::derived);
+    if (Q != 'f') s.add("coordinates", D > 1 ? D : 1, mexapi::Reading::derived);
     s.output_extents = Q == 'v' ? 1 : 5;
     s.refuses("badDimensions").refuses("badInterval").refuses("badShape");
     if (Q == 'v') s.refuses("lengthMismatch");

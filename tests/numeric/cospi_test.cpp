@@ -100,7 +100,6 @@ TEST(Cospi, FastStepWithinItsBound) {
         worst = rel > worst ? rel : worst;
     }
     EXPECT_LT(worst, 0x1p-100) << "worst relative error 2^" << std::log2(worst);
-    std::printf("worst 2^%g\n", std::log2(worst));
 }
 
 // The accurate step alone gives every committed case (with the reduction

@@ -8,7 +8,7 @@ function test_help()
   % through modules.tsv.
   here = fileparts(mfilename('fullpath'));
   mods = modules_of();
-  assert(numel(mods) == 51, 'the table lists %d modules', numel(mods));
+  assert(numel(mods) == 55, 'the table lists %d modules', numel(mods));
   readme = fileread(fullfile(here, '..', '..', 'README.md'));
   contents = help('Contents');
   for i = 1:numel(mods)

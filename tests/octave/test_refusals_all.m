@@ -10,8 +10,9 @@ function test_refusals_all()
   % Prints the refused calls checked, reason by family.
   reasons = {'notEnoughInputs', 'tooManyOutputs', 'notRealDouble', 'gridTooShort', ...
              'arrayTooShort', 'emptyInput', 'sizeTooLarge', 'badOrder', 'orderTooHigh', ...
-             'tooManyCoefficients', 'gridNotMonotone'};
-  families = {'gridlin', 'gridlind', 'gridlinr', 'orthoeval', 'orthocoef'};
+             'tooManyCoefficients', 'gridNotMonotone', 'badCount', 'badInterval', ...
+             'badDimensions', 'badShape', 'lengthMismatch'};
+  families = {'gridlin', 'gridlind', 'gridlinr', 'orthoeval', 'orthocoef', 'cheb'};
   counts = zeros(numel(reasons), numel(families));
   computed = zeros(1, numel(families));
   mods = modules_of();
@@ -82,6 +83,12 @@ function args = valid_call(m)
       for d = 1:D, args{end + 1} = 1; end
       for k = 1:K, args{end + 1} = reshape(1:2^D, [2 * ones(1, D), 1]) * k; end
       args(end + 1:end + 3) = {C, E, X};
+    case 'cheb'  % one dimension (the table leaves D to the inputs)
+      switch m.Q
+        case 'p', args = {5, 0, 2};
+        case 'f', args = {exp(chebpoints(6, 0, 1)), 0, 1};
+        otherwise, args = {[1; 0.5; 0.25], 0, 1, [0.2; 0.7]};
+      end
   end
 end
 
@@ -135,6 +142,7 @@ function faults = faults_for(m, args)
       for e = {[], zeros(1, 0), zeros(0, 3)}
         faults(end + 1) = fault('emptyInput', sprintf('input %d empty', k), with(k, e{1}), K);
       end
+    elseif strcmp(m.family, 'cheb')  % sizes from the arrays themselves: faults below
     elseif strncmp(reading, 'leading:', 8)  % the sizes it sets, then an extent of 0
       faults(end + 1) = fault('arrayTooShort', sprintf('input %d extent 0 after those read', k), ...
                               with(k, empty_after(x, str2double(reading(9:end)))), K);
@@ -154,6 +162,34 @@ function faults = faults_for(m, args)
     faults(end + 1) = fault('sizeTooLarge', 'a query grid of 65536 x 32769', a, K);
   end
   switch m.family
+    case 'cheb'
+      if strcmp(m.Q, 'p')
+        for n = [0 -1 2.5 NaN Inf 2147483648]
+          faults(end + 1) = fault('badCount', sprintf('n = %g', n), with(1, n), K);
+        end
+        for b = [0 NaN Inf]
+          faults(end + 1) = fault('badInterval', sprintf('b = %g', b), with(3, b), K);
+        end
+      else
+        for a = {[], [0 0], zeros(1, 6)}
+          faults(end + 1) = fault('badDimensions', sprintf('lower ends %s', mat2str(a{1})), with(2, a{1}), K);
+        end
+        for b = [0 NaN -Inf]
+          faults(end + 1) = fault('badInterval', sprintf('b = %g', b), with(3, b), K);
+        end
+        faults(end + 1) = fault('badShape', 'a matrix for one dimension', with(1, ones(3, 2)), K);
+        faults(end + 1) = fault('badShape', 'an empty array', with(1, zeros(0, 1)), K);
+        if ~strcmp(m.Q, 'f')
+          two = [args(1), {[0 0], [1 1], [0.2; 0.7]}];
+          if strcmp(m.Q, 'v')
+            faults(end + 1) = fault('lengthMismatch', 'coordinates of 2 and 3 values', ...
+                                    [two, {[0.1; 0.2; 0.3]}], K);
+          else
+            faults(end + 1) = fault('sizeTooLarge', 'a grid of 65536 x 32769', ...
+                                    [two(1:3), {zeros(65536, 1), zeros(32769, 1)}], K);
+          end
+        end
+      end
     case {'gridlin', 'gridlind', 'gridlinr'}
       g = at('grid vector');
       faults(end + 1) = fault('sizeTooLarge', 'a grid of 3e9 columns', with(g, zeros(0, 3e9)), K);
