@@ -14,24 +14,33 @@
 //   X = dct(n, f) below, n = n_d, f the line's values;
 // - dct(n, f), X_j = sum_k f_k cos(pi j (2k + 1) / (2n)), j, k = 0..n-1:
 //   direct sums when n is odd or n < 16 (the switch point):
-//     X_j = sum over k = 0, 1, ..., n-1 from +0.0 of f_k * w((j (2k+1)) mod 4n),
-//     w(m) = cospi_ratio(m, 2n); the product rounded, then the sum;
-//   otherwise (n even, n >= 16) the even-odd split, M = n / 2:
-//     g_k = f_k + f_(n-1-k),  h_k = (f_k - f_(n-1-k)) * v_k,  k = 0..M-1,
-//     v_k = 2.0 * cospi_ratio(2k + 1, 2n) (exact doubling);
-//     G = dct(M, g), Z = dct(M, h)  (by the same rule, recursively);
-//     X_2m = G_m;  Y_0 = Z_0 * 0.5,  Y_m = Z_m - Y_(m-1) (m = 1..M-1, in
-//     that order);  X_(2m+1) = Y_m.
-//   (2 cos a cos(2ma) = cos((2m+1)a) + cos((2m-1)a) turns the odd half into
-//   a transform of the same kind.)
-// Cosines: numeric::cospi_ratio, correctly rounded; for n dividing 4096 they
-// are read from a table of its values (the same bits).
-// Error: with the values' largest magnitude |F|, every coefficient is within
-//   u |F| sum_d 2^d (2 n_d + 6)
-// of the exact transform of F (bound of cheb/accuracy.md's analysis: one
-// axis of direct sums errs by (n + 3) u times the mean |f| times s_j, the
-// split adds at most n u |f| through the Y recursion, and each axis at most
-// doubles the magnitude of what it passes on).
+//     X_j = sum over k = 0, 1, ..., n-1 from +0.0 of f_k * cospi_ratio(j (2k+1), 2n),
+//     the product rounded, then the sum;
+//   otherwise (n even, n >= 16) through a complex transform of h = n / 2
+//   values (complex products (a.re b.re - a.im b.im, a.re b.im + a.im b.re),
+//   sums componentwise; r(k, N) = e^(-2 pi i k / N) = (cospi_ratio(2k, N),
+//   -cospi_ratio(N - 4k, 2N))):
+//     v_k = f_2k, v_(n-1-k) = f_(2k+1) (k < h);  w_k = (v_2k, v_(2k+1));
+//     W = fft(w): for N even, E = fft(w_0, w_2, ...), O = fft(w_1, w_3, ...),
+//       W_k = E_k + r(k, N) O_k, W_(k+N/2) = E_k - r(k, N) O_k (k < N/2);
+//       for N odd, W_j = sum over k = 0..N-1 from (+0, +0) of w_k r(jk mod N, N);
+//     for j = 0..n-1: a = W_(j mod h), b = conj W_((h - j mod h) mod h),
+//       e = ((a.re + b.re) * 0.5, (a.im + b.im) * 0.5),
+//       o = ((a.im - b.im) * 0.5, -((a.re - b.re) * 0.5)),
+//       V = e + r(j, n) o,
+//       X_j = cospi_ratio(j, 2n) * V.re + cospi_ratio(n - j, 2n) * V.im.
+// Cosines: numeric::cospi_ratio, correctly rounded, so every one is the same
+// double however its angle is written; for n dividing 4096 they are read
+// from a table of its values.
+// Error: every coefficient is within E_d u max|F| of the exact transform of F,
+// u = 2^-53, E the sum over the axes of 2^d e(n_d), e(n) = 2n + 6 for direct
+// sums (the sum of n rounded products, each cosine within u/2, then the
+// scale) and e(n) = 15 log2(n) + 6L + 20 for the complex transform, L the
+// odd size its halving ends in (each radix-2 level adds at most 5u relative
+// in the 2-norm, the odd sums of L terms 2Lu, and with the scale 2/n the
+// 2-norm bounds each coefficient); each axis at most doubles the largest
+// magnitude it passes on (|c_j| <= 2 max|f|). The committed mpmath cases
+// check this bound, and show errors near u max|F| in practice.
 #pragma once
 #include <cstddef>
 #include <cstdint>
