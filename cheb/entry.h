@@ -19,7 +19,7 @@ namespace cheb {
 // The intervals of a call: D from the lengths of inputs 2 and 3, each pair
 // of ends finite and distinct.
 struct Intervals {
-    int D;
+    int D = 0;
     double a[max_dims], b[max_dims];
 };
 
@@ -136,7 +136,7 @@ inline bool points_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
 
 inline bool fit_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     constexpr mexapi::Signature sig = signature(0, 1, 'f');
-    int D;
+    int D = 0;
     if (!check_dimensions(call, refusal, D)) return false;
     if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
     Intervals v;
@@ -172,7 +172,7 @@ inline bool fit_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
 
 // chebval (grid false) and chebgrid (grid true).
 inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool grid) {
-    int D;
+    int D = 0;
     if (!check_dimensions(call, refusal, D)) return false;
     if (!mexapi::check_call(call, refusal, 3 + D, 1)) return false;
     Intervals v;

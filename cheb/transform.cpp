@@ -49,7 +49,7 @@ void make_axis(Axis& axis, int32_t n, int32_t previous, double*& space) {
 
 bool fast(int32_t n) { return n % 2 == 0 && n >= split_point; }
 
-constexpr int block = 8;  // lines side by side in the direct sums
+constexpr int block = 16;  // lines side by side in the direct sums
 
 // Direct sums for `count` lines side by side (line p's value k at
 // f[k * block + p]): X_j = sum_k f_k w((j (2k + 1)) mod 4n), from +0.0, into
@@ -125,10 +125,11 @@ std::size_t fit_scratch_size(int dims, const int32_t* n) {
     for (int d = 0; d < dims; ++d)
         if (std::size_t(n[d]) > largest) largest = std::size_t(n[d]);
     // cosines (n + 1); direct sums: their table (4n) and a block of lines in
-    // and out (16n); fast: twiddles (n), the post-twiddles (4n), w and W (2n)
-    // and one line in and out (2n).
-    if (largest > (SIZE_MAX / sizeof(double) - 64) / 24) return SIZE_MAX;
-    return 24 * largest + 64;
+    // and out (2 block n); fast: twiddles (n), the post-twiddles (4n), w and
+    // W (2n) and one line in and out (2n).
+    const std::size_t per = 5 + 2 * block;
+    if (largest > (SIZE_MAX / sizeof(double) - 64) / per) return SIZE_MAX;
+    return per * largest + 64;
 }
 
 void chebfit(int dims, const int32_t* n, const double* F, double* C, double* scratch) {

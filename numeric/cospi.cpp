@@ -7,8 +7,8 @@
 // and 3u^2 of |c_k| + |p z| (dd_add), and |p z| <= 0.31 |c_k|, so a step adds
 // at most 16u^2 of its result, and an error already in p is damped by
 // |p z| / |c_k + p z| <= 0.45 on the way down: below 16u^2 / 0.55 = 29u^2
-// in all. The coefficients' own rounding adds u^2, the terms z^10 .. z^13
-// taken in double below 2^-68 u, truncation after z^13 below 2^-107, z's
+// in all. The coefficients' own rounding adds u^2, the terms z^9 .. z^13
+// taken in double below 2^-58 u, truncation after z^13 below 2^-107, z's
 // error 0.45 (7 + 2)u^2, and for the sine the final product with t 9u^2
 // (and t's error u^2): below 40u^2 = 2^-100.7 in every case.
 #include "numeric/cospi.h"
@@ -40,9 +40,9 @@ inline DD dd_add(DD a, DD b) {
 // sin(pi t) / t, at z = t^2.
 inline DD series(const DD* c, DD z) {
   double p = c[13].hi;
-  for (int k = 12; k >= 10; --k) p = p * z.hi + c[k].hi;
+  for (int k = 12; k >= 9; --k) p = p * z.hi + c[k].hi;
   DD q = {p, 0.0};
-  for (int k = 9; k >= 0; --k) q = dd_add(dd_mul(q, z), c[k]);
+  for (int k = 8; k >= 0; --k) q = dd_add(dd_mul(q, z), c[k]);
   return q;
 }
 

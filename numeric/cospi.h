@@ -17,8 +17,8 @@
 //   double-double RN(t) + RN(residual / 2q) (relative error below u^2);
 // - fast step: the Taylor series of cos(pi t) and sin(pi t) / t in z = t^2,
 //   to z^13 (truncation below 2^-107 relative), Horner's scheme in
-//   double-double from z^9 down and in double for z^10 .. z^13 (terms below
-//   2^-68 relative); sin(pi t) as t times its series. The value before its
+//   double-double from z^8 down and in double for z^9 .. z^13 (terms below
+//   2^-58 relative); sin(pi t) as t times its series. The value before its
 //   one rounding is within 2^-98 relative (the analysis in cospi.cpp gives
 //   below 40 u^2 = 2^-100.7; the committed cases check 2^-100);
 // - rounding test: the double is returned when both ends of that enclosure,

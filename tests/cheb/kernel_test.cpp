@@ -51,8 +51,9 @@ TEST(ChebKernels, PointsMatchTheReference) {
             std::vector<double> x(static_cast<std::size_t>(n));
             cheb::chebpoints(n, ab.first, ab.second, x.data());
             EXPECT_EQ(mismatches(x, cheb_reference::points(n, ab.first, ab.second)), 0) << n;
-            if (ab.first == -1.0)  // symmetric about the middle, the middle one exactly 0
+            if (ab.first == -1.0) {  // symmetric about the middle, the middle one exactly 0
                 for (int32_t k = 0; k < n; ++k) ASSERT_EQ(x[k], -x[n - 1 - k]);
+            }
         }
 }
 
