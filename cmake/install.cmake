@@ -84,3 +84,27 @@ add_custom_target(octave_package
 if(package_oct_targets)
   add_dependencies(octave_package ${package_oct_targets})
 endif()
+
+# The source archive for every other host (packaging/source_archive.cmake):
+# the package's sources, every module of the table, its help and a build
+# script in the host's language. `make dist` copies it beside the Windows zips.
+set(GRIDMEX_SOURCE_ARCHIVE_DIR ${CMAKE_BINARY_DIR}/source-dist)
+set(source_help ${CMAKE_BINARY_DIR}/source_help)
+add_custom_target(source_archive
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${source_help}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${source_help}
+  COMMAND ${GRIDMEX_HELP_COMMAND} ${source_help} ${GRIDMEX_HELP_ARGUMENTS}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
+          -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
+          -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} -DHELP=${source_help}
+          -DVERSION=${PROJECT_VERSION} -DOUT=${GRIDMEX_SOURCE_ARCHIVE_DIR}
+          -P ${PROJECT_SOURCE_DIR}/packaging/source_archive.cmake
+  DEPENDS ${GRIDMEX_HELP_DEPENDS}
+  COMMENT "Source archive in ${GRIDMEX_SOURCE_ARCHIVE_DIR}"
+  VERBATIM)
+# The sources the kernels' targets generate must exist.
+foreach(t ${package_targets})
+  if(TARGET ${t})
+    add_dependencies(source_archive ${t})
+  endif()
+endforeach()

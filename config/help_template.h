@@ -27,9 +27,6 @@
 //                          in its order: NAMES, then the role, the positions
 //                          and how sizes are read (from the signature), then
 //                          TEXT; a role without @input is an error
-//   @example                the @code lines so far, again after the help, as
-//                          Octave's test block (its last line asserted) with
-//                          a refusal of a call without inputs
 //   @refusal ID TEXT       what refusal ID means, for @errors
 //   @errors                every refusal id of the module's signature with its
 //                          text: a missing text is an error
@@ -40,7 +37,9 @@
 //                          of modules: what it is, its query points and the
 //                          shape of each output
 // Other lines longer than 79 characters are wrapped at spaces, under their
-// own indentation.
+// own indentation. The @code lines come again at the end of the file, after
+// the help (a blank line ends what help shows), as Octave's test block: the
+// last one asserted, and a call without inputs as its refusal.
 #pragma once
 #include <algorithm>
 #include <cctype>
@@ -131,8 +130,7 @@ public:
                 inputs[rest.substr(0, a)] = {expand(rest.substr(a + 3, b - a - 3)), expand(rest.substr(b + 3))};
             } else if (directive == "@inputs") {
                 out += input_items(inputs);
-            } else if (directive == "@example") {
-                out += example_block();
+
             } else if (directive == "@title") {
                 if (title) *title = expand(rest);
             } else if (directive == "@contents") {
@@ -159,6 +157,8 @@ public:
             }
         }
         if (keep.size() != 1) throw std::runtime_error("an @if without its @end");
+        // Every help file ends with its example as Octave's test block.
+        out += example_block();
         return out;
     }
 

@@ -29,13 +29,18 @@ bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
 
     const double* g[D];
     for (int d = 0; d < D; ++d) {
-        g[d] = host::data(call.in[sig.index(grid_vectors, d)]);
+        g[d] = host::values(call.in[sig.index(grid_vectors, d)], z.n[d]);
+        if (g[d] == nullptr) return mexapi::out_of_memory(call, refusal);
         if (!check_grid(d, z.n[d], g[d])) return false;
     }
     const double* q[M];
-    for (int j = 0; j < M; ++j) q[j] = host::data(call.in[sig.index(query_vectors, j)]);
+    for (int j = 0; j < M; ++j)  // an empty query vector may have no data at all
+        if (!(q[j] = host::values(call.in[sig.index(query_vectors, j)], z.m[j])) && z.m[j] > 0)
+            return mexapi::out_of_memory(call, refusal);
     const double* V[K];
-    for (int k = 0; k < K; ++k) V[k] = host::data(call.in[sig.index(node_arrays, k)]);
+    for (int k = 0; k < K; ++k)
+        if (!(V[k] = host::values(call.in[sig.index(node_arrays, k)], z.nodes)))
+            return mexapi::out_of_memory(call, refusal);
 
     mexapi::Outputs outputs;
     const int64_t rows = z.m[0], columns = M == 2 ? z.m[M - 1] : 1;

@@ -26,14 +26,13 @@ struct BlockSums {
     size_t base;               // offset of the lowest corner of the other dimensions
     size_t stride;             // node-array stride of the axis
     const size_t* corner;      // offsets of the cell's corners from its lowest node
-    int arrays;
-    const double* const* V;
+    const double* const* V;    // the K node arrays of the sums (a template parameter)
     double* const* R;          // the block's results at R[k][out + j]
     size_t out;
 };
 
-// Points first .. count-1 of the block, one at a time.
-template <int Lead, bool Fixed>
+// Points first .. count-1 of the block, one at a time, in K node arrays.
+template <int Lead, bool Fixed, int K>
 void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* x,
                 const int32_t* cell) {
     constexpr int corners = Fixed ? 4 * Lead : 2 * Lead;
@@ -49,7 +48,7 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
             gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t}, weight);
         }
         const size_t at = b.base + static_cast<size_t>(cell[j]) * b.stride;
-        for (int k = 0; k < b.arrays; ++k) {
+        for (int k = 0; k < K; ++k) {
             const double* v = b.V[k] + at;
             double acc = 0.0;
             for (int c = 0; c < corners; ++c) acc = acc + weight[c] * v[b.corner[c]];
@@ -58,12 +57,12 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
     }
 }
 
-// The count points of a block on each lane path: as many whole vectors as
-// fit in lanes, the rest with sum_points. Lead is 2 to 16; the pairs of Lead
-// and Fixed instantiated are those of D = 2..5 and M = 1..2.
+// The count points of a block in K node arrays on each lane path: as many
+// whole vectors as fit in lanes, the rest with sum_points. Instantiated for
+// the configurations of config/modules.table (gridlinr/CMakeLists.txt).
 #define GRIDLINR_BLOCK_SUMS(path)                                                          \
     namespace path {                                                                       \
-    template <int Lead, bool Fixed>                                                        \
+    template <int Lead, bool Fixed, int K>                                                 \
     void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t* cell); \
     }
 LANE_ALL_PATHS(GRIDLINR_BLOCK_SUMS)

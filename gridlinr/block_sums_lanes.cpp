@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "gridlinr/block_sums.h"
+#include "gridlinr/configurations.h"
 #include "numeric/lane_types.h"
 
 LANE_BEGIN(gridlinr)
 
-template <int Lead, bool Fixed>
+template <int Lead, bool Fixed, int K>
 void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t* cell) {
     constexpr int corners = Fixed ? 4 * Lead : 2 * Lead;
     const int32_t done = count - count % width;
@@ -28,7 +29,7 @@ void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t
             weight[c] = b.lead[c % Lead] * w[(c / Lead) & 1];
             if constexpr (Fixed) weight[c] = weight[c] * (c < 2 * Lead ? b.last.w0 : b.last.w1);
         }
-        for (int k = 0; k < b.arrays; ++k) {
+        for (int k = 0; k < K; ++k) {
             Vec acc = Vec{};
             for (int c = 0; c < corners; c += 2) {  // corners c and c + 1 are neighbours
                 Vec even, odd;
@@ -39,18 +40,12 @@ void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t
             store(b.R[k] + b.out + static_cast<size_t>(j), acc);
         }
     }
-    sum_points<Lead, Fixed>(b, done, count, x, cell);
+    sum_points<Lead, Fixed, K>(b, done, count, x, cell);
 }
 
-#define GRIDLINR_SUM_BLOCK(lead, fixed) \
-    template void sum_block<lead, fixed>(const BlockSums&, int32_t, const double*, const int32_t*);
-GRIDLINR_SUM_BLOCK(2, false)
-GRIDLINR_SUM_BLOCK(4, false)
-GRIDLINR_SUM_BLOCK(8, false)
-GRIDLINR_SUM_BLOCK(16, false)
-GRIDLINR_SUM_BLOCK(2, true)
-GRIDLINR_SUM_BLOCK(4, true)
-GRIDLINR_SUM_BLOCK(8, true)
+#define GRIDLINR_SUM_BLOCK(lead, fixed, k) \
+    template void sum_block<lead, fixed, k>(const BlockSums&, int32_t, const double*, const int32_t*);
+GRIDLINR_EVERY_BLOCK_SUM(GRIDLINR_SUM_BLOCK)
 #undef GRIDLINR_SUM_BLOCK
 
 LANE_END

@@ -40,7 +40,7 @@ bool rect_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
         },
         [](int count, const gridlin::Sizes<D, M>& z, const double* const* g,
            const double* const* q, const double* const* V, double* const* R) {
-            searched_batch(D, M, count, z.n, g, z.s, z.m, q, V, R);
+            searched_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R);
         });
 }
 

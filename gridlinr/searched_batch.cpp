@@ -13,6 +13,7 @@
 #include "gridlin/multilinear.h"
 #include "gridlin/node_layout.h"
 #include "gridlinr/block_sums.h"
+#include "gridlinr/configurations.h"
 #include "gridlinr/searched_axis.h"
 
 namespace gridlinr {
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int32_t block = 64;  // points located before they are summed
 
-template <int Lead, bool Fixed>
+template <int Lead, bool Fixed, int K>
 void run_along(const SearchedAxis& axis, const double* x, int32_t count, numeric::LanePath path,
                BlockSums b) {
     const size_t out = b.out;
@@ -29,13 +30,26 @@ void run_along(const SearchedAxis& axis, const double* x, int32_t count, numeric
         int32_t cell[block];
         for (int32_t j = 0; j < size; ++j) cell[j] = searched_cell(axis, x[first + j]);
         b.out = out + static_cast<size_t>(first);
-        LANE_DISPATCH(path, sum_block<Lead, Fixed>(b, size, x + first, cell));
+        LANE_DISPATCH(path, sum_block<Lead, Fixed, K>(b, size, x + first, cell));
     }
 }
 
-template <int D, int M>
-void batch(numeric::LanePath path, int K, const int32_t* n, const double* const* g, const double* s, const int32_t* m,
-           const double* const* q, const double* const* V, double* const* R) {
+}  // namespace
+
+template <int D, int K, int M>
+void searched_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
+                    const int32_t* m, const double* const* q, const double* const* V,
+                    double* const* R) {
+    static_assert(D >= 2 && D <= gridlin::max_dims && K >= 1 && K <= gridlin::max_arrays &&
+                      (M == 1 || M == 2) && D > M,
+                  "a configuration of the modules");
+    if constexpr (K > 1) {
+        if (arrays < K) return searched_batch<D, K - 1, M>(arrays, n, g, s, m, q, V, R);
+    }
+    if (arrays < 1) return;
+    for (int j = 0; j < M; ++j)
+        if (m[j] < 1) return;
+    const numeric::LanePath path = numeric::lane_path();
     constexpr int S = D - M;  // scalar coordinates
     constexpr int lead_corners = 1 << S;
     const gridlin::NodeLayout layout = gridlin::make_layout(D, n);
@@ -54,9 +68,9 @@ void batch(numeric::LanePath path, int K, const int32_t* n, const double* const*
     int32_t table[max_buckets];
     const SearchedAxis axis = make_searched_axis(n[along], g[along], table);
     BlockSums b{g[along], lead, CellWeights{0, 1.0, 0.0}, base, layout.stride[along],
-                layout.corner, K, V, R, 0};
+                layout.corner, V, R, 0};
     if constexpr (M == 1) {
-        run_along<lead_corners, false>(axis, q[0], m[0], path, b);
+        run_along<lead_corners, false, K>(axis, q[0], m[0], path, b);
     } else {
         int32_t table_b[max_buckets];
         const SearchedAxis axis_b = make_searched_axis(n[D - 1], g[D - 1], table_b);
@@ -64,29 +78,36 @@ void batch(numeric::LanePath path, int K, const int32_t* n, const double* const*
             b.last = locate_searched(axis_b, q[1][row]);
             b.base = base + static_cast<size_t>(b.last.cell) * layout.stride[D - 1];
             b.out = static_cast<size_t>(m[0]) * static_cast<size_t>(row);
-            run_along<lead_corners, true>(axis, q[0], m[0], path, b);
+            run_along<lead_corners, true, K>(axis, q[0], m[0], path, b);
         }
     }
 }
 
-}  // namespace
+#define GRIDLINR_INSTANTIATE(d, k, m)                                                          \
+    template void searched_batch<d, k, m>(int, const int32_t*, const double* const*,           \
+                                          const double*, const int32_t*, const double* const*, \
+                                          const double* const*, double* const*);
+GRIDLINR_CONFIGURATIONS(GRIDLINR_INSTANTIATE)
+#undef GRIDLINR_INSTANTIATE
 
 void searched_batch(int dims, int queries, int arrays, const int32_t* n,
                     const double* const* g, const double* s, const int32_t* m,
                     const double* const* q, const double* const* V, double* const* R) {
-    const numeric::LanePath path = numeric::lane_path();
-    for (int j = 0; j < queries; ++j)
-        if (m[j] < 1) return;
-    switch (dims * 10 + queries) {
-        case 21: return batch<2, 1>(path, arrays, n, g, s, m, q, V, R);
-        case 31: return batch<3, 1>(path, arrays, n, g, s, m, q, V, R);
-        case 32: return batch<3, 2>(path, arrays, n, g, s, m, q, V, R);
-        case 41: return batch<4, 1>(path, arrays, n, g, s, m, q, V, R);
-        case 42: return batch<4, 2>(path, arrays, n, g, s, m, q, V, R);
-        case 51: return batch<5, 1>(path, arrays, n, g, s, m, q, V, R);
-        case 52: return batch<5, 2>(path, arrays, n, g, s, m, q, V, R);
-        default: return;  // D = 2 with two query vectors is no configuration
+    // The table's configuration of these dims and queries with the most node
+    // arrays, which then go that many at a time.
+    void (*kernel)(int, const int32_t*, const double* const*, const double*, const int32_t*,
+                   const double* const*, const double* const*, double* const*) = nullptr;
+    int most = 0;
+#define GRIDLINR_CANDIDATE(d, k, m)                   \
+    if (dims == d && queries == m && k > most) {      \
+        most = k;                                     \
+        kernel = searched_batch<d, k, m>;             \
     }
+    GRIDLINR_CONFIGURATIONS(GRIDLINR_CANDIDATE)
+#undef GRIDLINR_CANDIDATE
+    if (kernel == nullptr) return;
+    for (int k0 = 0; k0 < arrays; k0 += most)
+        kernel(arrays - k0 < most ? arrays - k0 : most, n, g, s, m, q, V + k0, R + k0);
 }
 
 }  // namespace gridlinr

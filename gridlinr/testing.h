@@ -11,75 +11,67 @@
 
 namespace gridlinr {
 
-namespace testing_calls {
-
-using namespace family_testing;
-using fuzz_calls::double_arg;
-
-// Grids of any spacing must be strictly monotone: checked on the grid
-// vectors that are readable and long enough.
-inline void monotone_rule(const Layout& l, const std::vector<Seen>& in, Verdict& v,
-                          const gridlin::testing_calls::Sizes& z) {
-    for (int d = 0; d < l.D; ++d) {
-        const int64_t n = z.n[d];
-        if (n < 2 || !in[d].real_double || in[d].elements < n) continue;
-        const std::vector<double> g = in[d].first(n);
-        const bool up = g[1] > g[0], down = g[1] < g[0];
-        bool ordered = up || down;
-        for (int64_t i = 1; ordered && i + 1 < n; ++i)
-            ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
-        if (!ordered) v.add("gridNotMonotone");
-    }
-}
-
-// Grids that cannot be searched, of the base call's lengths.
-inline void monotone_faults(const Layout& l, const Expectation& e, std::vector<Fault>& f) {
-    const double nan = fuzz_calls::detail::quiet_nan();
-    for (int d = 0; d < l.D; ++d) {
-        const int32_t n = static_cast<int32_t>(e.need[d]);
-        const std::vector<double> up = size_inputs::ramp(n);
-        std::vector<double> down(up.rbegin(), up.rend());
-        std::vector<std::pair<std::string, std::vector<double>>> unordered = {
-            {"a repeated first node", up}, {"a NaN first node", up}};
-        unordered[0].second[1] = up[0];
-        unordered[1].second[0] = nan;
-        if (n >= 3) {
-            unordered.push_back({"a repeated last node", up});
-            unordered.back().second[n - 1] = up[n - 2];
-            unordered.push_back({"a NaN interior node", down});
-            unordered.back().second[n - 2] = nan;
-            unordered.push_back({"a turn", up});
-            unordered.back().second[n - 1] = up[n - 3];
-            unordered.push_back({"a turn of a decreasing grid", down});
-            unordered.back().second[n - 1] = down[n - 3];
-        }
-        for (const auto& [what, g] : unordered)
-            f.push_back({"gridNotMonotone", "input " + std::to_string(d + 1) + " with " + what,
-                         [d, n, g = g](CallInputs& c) { c.replace(d + 1, double_arg({1, n}, g)); }});
-    }
-}
-
-}  // namespace testing_calls
-
 struct Testing : gridlin::Testing {
-    static void model(const Layout& l, const std::vector<family_testing::Seen>& in,
-                      family_testing::Verdict& v, family_testing::Results* values) {
-        gridlin::testing_calls::Sizes z;
-        gridlin::testing_calls::rules(l, in, v, z);
-        testing_calls::monotone_rule(l, in, v, z);
-        if (values) gridlin::testing_calls::compute(l, in, z, gridlinr_reference::multilinear_batch, *values);
+    // Grids of any spacing must be strictly monotone: checked on the grid
+    // vectors that are readable and long enough.
+    static void monotone_rule(const Layout& l, const std::vector<Seen>& in, Verdict& v,
+                              const Sizes& z) {
+        for (int d = 0; d < l.D; ++d) {
+            const int64_t n = z.n[d];
+            if (n < 2 || !in[d].real_double || in[d].elements < n) continue;
+            const std::vector<double> g = in[d].first(n);
+            const bool up = g[1] > g[0], down = g[1] < g[0];
+            bool ordered = up || down;
+            for (int64_t i = 1; ordered && i + 1 < n; ++i)
+                ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
+            if (!ordered) v.add("gridNotMonotone");
+        }
     }
-    static void faults(const Layout& l, const family_testing::CallInputs&, const family_testing::Expectation& e,
-                       std::vector<family_testing::Fault>& out) {
-        gridlin::testing_calls::size_faults(l, out);
-        testing_calls::monotone_faults(l, e, out);
+
+    // Grids that cannot be searched, of the base call's lengths.
+    static void monotone_faults(const Layout& l, const Expectation& e, std::vector<Fault>& f) {
+        const double nan = fuzz_calls::detail::quiet_nan();
+        for (int d = 0; d < l.D; ++d) {
+            const int32_t n = static_cast<int32_t>(e.need[d]);
+            const std::vector<double> up = size_inputs::ramp(n);
+            std::vector<double> down(up.rbegin(), up.rend());
+            std::vector<std::pair<std::string, std::vector<double>>> unordered = {
+                {"a repeated first node", up}, {"a NaN first node", up}};
+            unordered[0].second[1] = up[0];
+            unordered[1].second[0] = nan;
+            if (n >= 3) {
+                unordered.push_back({"a repeated last node", up});
+                unordered.back().second[n - 1] = up[n - 2];
+                unordered.push_back({"a NaN interior node", down});
+                unordered.back().second[n - 2] = nan;
+                unordered.push_back({"a turn", up});
+                unordered.back().second[n - 1] = up[n - 3];
+                unordered.push_back({"a turn of a decreasing grid", down});
+                unordered.back().second[n - 1] = down[n - 3];
+            }
+            for (const auto& [what, g] : unordered)
+                f.push_back({"gridNotMonotone", "input " + std::to_string(d + 1) + " with " + what,
+                             [d, n, g = g](CallInputs& c) { c.replace(d + 1, fuzz_calls::double_arg({1, n}, g)); }});
+        }
     }
-    static void corpus_refusals(const ModuleConfig& c, family_testing::CorpusRng& r,
-                                std::vector<family_testing::CorpusInputs>& out) {
-        gridlin::testing_calls::corpus_refusals(c, r, out, true);
+
+    // --- the contract (tests/registry/family_testing.h); the rest is gridlin's
+
+    static void model(const Layout& l, const std::vector<Seen>& in, Verdict& v, Results* values) {
+        Sizes z;
+        rules(l, in, v, z);
+        monotone_rule(l, in, v, z);
+        if (values) compute(l, in, z, gridlinr_reference::multilinear_batch, *values);
+    }
+    static void faults(const Layout& l, const CallInputs&, const Expectation& e, std::vector<Fault>& out) {
+        size_faults(l, out);
+        monotone_faults(l, e, out);
+    }
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& out) {
+        gridlin::Testing::corpus_refusals(c, r, out, true);
     }
     static void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& out) {
-        gridlin::testing_calls::golden_cases(c, gridlinr_reference::multilinear_batch, out);
+        golden_cases_by(c, gridlinr_reference::multilinear_batch, out);
     }
 };
 

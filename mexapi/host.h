@@ -16,6 +16,11 @@ namespace host {
 struct Array;  // a host array, never looked into
 
 double* data(const Array* a);                 // real data, column-major
+// The first `count` values of a, column-major and contiguous, for an entry
+// that reads an input in place: data(a) where the host holds them so (every
+// MATLAB-style host), else a copy of only those values that the binding
+// keeps until the call ends; nullptr when that copy cannot be made.
+const double* values(const Array* a, int64_t count);
 int64_t rows(const Array* a);                 // first extent
 int64_t columns(const Array* a);              // product of the extents after the first
 int64_t elements(const Array* a);             // product of all extents

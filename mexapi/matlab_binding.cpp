@@ -18,6 +18,13 @@ double* data(const Array* a) {
     const mx_pointer h = handle(a);
     return reinterpret_cast<double*>(MXGETPR(&h));
 }
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
 int64_t rows(const Array* a) {
     const mx_pointer h = handle(a);
     return MXGETM700(&h);

@@ -44,6 +44,13 @@ double* data(const Array* a) {
     // is only read.
     return w->value != nullptr ? const_cast<double*>(w->array.data()) : w->array.fortran_vec();
 }
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
 int64_t rows(const Array* a) { return dims(a)(0); }
 int64_t columns(const Array* a) {
     const dim_vector d = dims(a);

@@ -4,10 +4,12 @@
 // allocator raises where the pipeline expects an answer. Octave's array
 // creation raises too (std::bad_alloc, or its own error) when memory runs out:
 // that is caught here and answered as nullptr, so that the call ends with the
-// module's own outOfMemory refusal and nothing left allocated. Octave copies
-// each output into an array of its own once the module has returned, where no
-// failure can be caught: an output is made only when memory for that copy can
-// be had at the moment it is made.
+// module's own outOfMemory refusal and nothing left allocated. Outputs are
+// created without filling them: the module writes every element of each.
+// Once the module has returned, Octave copies every output into an array of
+// its own, all of them while the module's are still alive, where no failure
+// can be caught: the call's outputs are handed over only when room for all
+// those copies together can be had (outputs_have_room).
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +17,8 @@
 #include "mex.h"
 #include "mexapi/call.h"
 #include "mexapi/host.h"
+#include "mexapi/memory_room.h"
+#include "mexapi/outputs.h"
 #include "mexapi/page_memory.h"
 #include "quit.h"  // octave::execution_exception
 
@@ -23,24 +27,32 @@ namespace {
 
 const mxArray* mx(const Array* a) { return reinterpret_cast<const mxArray*>(a); }
 
-// Outputs below this size are not checked: a process that cannot find 64 KiB
-// fails in the host's own work of the call anyway, and the check costs a
-// malloc and a free, more than a small call computes.
+// Outputs below this size in all are not checked: a process that cannot find
+// 64 KiB fails in the host's own work of the call anyway, and the check costs
+// a malloc and a free, more than a small call computes.
 constexpr std::size_t checked_from = std::size_t(64) << 10;
+// From this size on, the system's room is read too (as for work memory).
+constexpr std::size_t physical_from = std::size_t(64) << 20;
 
-// The new output, or nullptr (and nothing left) when the host's copy of it on
-// return could not be had.
-Array* with_room_for_return(mxArray* a) {
-    if (a == nullptr) return nullptr;
-    const std::size_t bytes = mxGetNumberOfElements(a) * sizeof(double);
-    if (bytes < checked_from) return reinterpret_cast<Array*>(a);
-    void* room = std::malloc(bytes + 1);
-    if (room == nullptr) {
-        mxDestroyArray(a);
-        return nullptr;
+// Whether Octave's copies of the first `count` outputs can all be had at
+// once, as Octave makes them on return: one block of their total size is
+// asked of the C runtime (that Octave's own allocator draws on) and given
+// back, and the system must have the memory to write it
+// (mexapi/memory_room.h).
+bool outputs_have_room(mxArray* const* outputs, int count) {
+    std::size_t bytes = 0;
+    for (int k = 0; k < count; ++k) {
+        if (outputs[k] == nullptr) continue;
+        const std::size_t n = mxGetNumberOfElements(outputs[k]);
+        if (n > (SIZE_MAX - bytes) / sizeof(double)) return false;
+        bytes += n * sizeof(double);
     }
+    if (bytes < checked_from) return true;
+    if (bytes >= physical_from && bytes > mexapi::memory_room()) return false;
+    void* room = std::malloc(bytes);
+    if (room == nullptr) return false;
     std::free(room);
-    return reinterpret_cast<Array*>(a);
+    return true;
 }
 
 }  // namespace
@@ -49,6 +61,13 @@ Array* with_room_for_return(mxArray* a) {
 // allocation it keeps track of), while the number of rows and of elements
 // come straight from the value: sizes are read from these where they suffice.
 double* data(const Array* a) { return mxGetPr(mx(a)); }
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t columns(const Array* a) {
     const int64_t m = rows(a);
@@ -83,7 +102,7 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
     mwSize sizes[16];
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mwSize>(extents[i]);
     try {
-        return with_room_for_return(mxCreateNumericArray(
+        return reinterpret_cast<Array*>(mxCreateUninitNumericArray(
             static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -93,8 +112,8 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
 }
 Array* create_double_matrix(int64_t rows, int64_t columns) {
     try {
-        return with_room_for_return(mxCreateDoubleMatrix(
-            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL));
+        return reinterpret_cast<Array*>(mxCreateUninitNumericMatrix(
+            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxDOUBLE_CLASS, mxREAL));
     } catch (const std::bad_alloc&) {
         return nullptr;
     } catch (const octave::execution_exception&) {
@@ -120,5 +139,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     call.out = reinterpret_cast<host::Array**>(plhs);
 
     mexapi::Refusal refusal;
-    if (!mexapi::module_main(call, refusal)) host::raise(refusal.id, refusal.message);
+    if (!mexapi::module_main(call, refusal)) {
+        host::raise(refusal.id, refusal.message);
+        return;
+    }
+    if (!host::outputs_have_room(plhs, call.slots)) {
+        for (int k = 0; k < call.slots; ++k) {
+            if (plhs[k] != nullptr) mxDestroyArray(plhs[k]);
+            plhs[k] = nullptr;
+        }
+        mexapi::out_of_memory(call, refusal);
+        host::raise(refusal.id, refusal.message);
+    }
 }

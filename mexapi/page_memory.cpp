@@ -18,7 +18,11 @@ struct alignas(64) Header {
     std::size_t mapped;  // bytes mapped, 0 for a block of the C runtime
 };
 
-constexpr std::size_t mapped_from = std::size_t(1) << 20;  // 1 MiB
+// From here on a mapping of its own, populated as huge pages, costs less than
+// the C runtime's blocks of the same size: those are mapped afresh too, or
+// come from a heap the C runtime hands back to the system when freed, and are
+// then faulted in 4 KiB at a time (bench/work_memory).
+constexpr std::size_t mapped_from = std::size_t(256) << 10;
 constexpr std::size_t huge_page = std::size_t(2) << 20;
 
 #if defined(__linux__)
@@ -27,15 +31,17 @@ constexpr std::size_t huge_page = std::size_t(2) << 20;
 #endif
 
 void* map_block(std::size_t bytes) {
-    if (bytes > SIZE_MAX - sizeof(Header) - huge_page) return nullptr;
-    const std::size_t length = bytes + sizeof(Header) + huge_page;
+    if (bytes > SIZE_MAX - sizeof(Header) - 2 * huge_page) return nullptr;
+    // Whole huge pages: a partial one at the end would be populated a 4 KiB
+    // page at a time, at several times the cost of a huge page.
+    const std::size_t used_length = (bytes + sizeof(Header) + huge_page - 1) & ~(huge_page - 1);
+    const std::size_t length = used_length + huge_page;
     void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return nullptr;
-    // The data starts just past a huge-page boundary, so that all of it but
-    // the last partial page can be backed by huge pages.
+    // The data starts just past a huge-page boundary, so that all of it can
+    // be backed by huge pages.
     const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + huge_page - 1) & ~(huge_page - 1);
     void* used = reinterpret_cast<void*>(start);
-    const std::size_t used_length = bytes + sizeof(Header);
     madvise(used, used_length, MADV_HUGEPAGE);
     // EINVAL: a kernel without the request; any other failure means the pages
     // cannot be had.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mexapi/host.h"
+#include "mexapi/memory_room.h"
 
 namespace mexapi {
 namespace {
@@ -23,6 +24,12 @@ constexpr std::size_t alignment = 64;
 #endif
 constexpr std::size_t shared_up_to = GRIDMEX_SHARED_WORK ? std::size_t(4) << 10 : 0;
 constexpr std::size_t shared_block = std::size_t(16) << 10;
+
+// The call's work memory is compared with the system's room from this total
+// on: reading the room costs tens of microseconds, a few percent of writing
+// this much memory; a system that cannot give a call 64 MiB is failing in
+// the host's own work anyway.
+constexpr uint64_t checked_from = uint64_t(64) << 20;
 
 std::size_t rounded(std::size_t bytes) { return (bytes + alignment - 1) & ~(alignment - 1); }
 
@@ -57,17 +64,28 @@ double* WorkArrays::take_doubles(uint64_t count) {
 
 void* WorkArrays::take_block(std::size_t bytes) {
     if (count_ == capacity) return nullptr;
+    const uint64_t total = held_bytes_ + bytes;  // no overflow: each is below PTRDIFF_MAX
+    if (total >= checked_from) {
+        if (!room_read_) {
+            room_ = memory_room();
+            room_read_ = true;
+        }
+        if (total > room_) return nullptr;
+    }
     void* p = host::allocate(bytes);
     if (p == nullptr) return nullptr;
     held_[count_++] = p;
+    held_bytes_ = total;
     return p;
 }
 
 void WorkArrays::release() {
     for (int i = 0; i < count_; ++i) host::release(held_[i]);
     count_ = 0;
-    shared_next_ = nullptr;
-    shared_left_ = 0;
+    shared_next_ = on_stack_;
+    shared_left_ = sizeof on_stack_;
+    held_bytes_ = 0;
+    room_read_ = false;
 }
 
 }  // namespace mexapi

@@ -6,7 +6,10 @@
 # testhost.dll), mexrun.exe and the tests into build/cmake/winNN/host.
 #   make win32 win64    the two Windows trees
 #   make dist           build/dist/gridmex-VERSION-win32.zip and -win64.zip,
-#                       every module of the platform with its help
+#                       every module of the platform with its help, and
+#                       gridmex-VERSION-source.zip (make source-dist) beside them
+#   make source-dist    build/dist/gridmex-VERSION-source.zip alone: the sources
+#                       and build_gridmex.m, for every other host with a mex command
 #   make test-windows   under Wine (one prefix for the run, in a temporary
 #                       folder): each tree's ctest, the export and import
 #                       tables, then the replay of the case corpus by the
@@ -23,7 +26,7 @@ ALL_TARGETS += win32 win64 dist
 TREE_GROUPS += win32:windows win64:windows dist:windows
 TEST_STEPS  += test-windows test-parity
 
-.PHONY: win32 win64 dist test-windows test-parity parity-corpus
+.PHONY: win32 win64 dist source-dist test-windows test-parity parity-corpus
 
 win32: deps-windows deps-native
 	$(call preset,win32)
@@ -39,11 +42,15 @@ parity-corpus: native
 	@mkdir -p $(PARITY_DIR)
 	$(NATIVE)/tests/parity/make_corpus $(NATIVE)/host .mexa64 $(PARITY_DIR)/corpus.bin
 
-dist: win32 win64
+dist: win32 win64 source-dist
 	cmake --build --preset win32 --target windows_archive
 	cmake --build --preset win64 --target windows_archive
 	$(call layout,$(WIN32_TREE))
 	$(call layout,$(WIN64_TREE))
+
+source-dist: native
+	cmake --build --preset native --target source_archive
+	mkdir -p build/dist && cp $(NATIVE)/source-dist/gridmex-$(VERSION)-source.zip build/dist/
 
 # The archives' name carries the project version, as the trees have it. One
 # Wine prefix serves both trees' tests and the replays.

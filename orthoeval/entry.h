@@ -114,8 +114,8 @@ bool grid_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, M, extents, outputs)) return false;
 
-    series_eval_grid(D, M, K, R, m, s, q, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
-                     copies.W, copies.scratch);
+    series_eval_grid<D, M>(K, R, m, s, q, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
+                           copies.W, copies.scratch);
     mexapi::copy_back(outputs, R, points);
     return true;
 }
@@ -150,8 +150,8 @@ bool array_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, D + 1, extents, outputs)) return false;
 
-    series_eval_array(D, K, R, points, X, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
-                      copies.W, copies.scratch);
+    series_eval_array<D>(K, R, points, X, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
+                         copies.W, copies.scratch);
     mexapi::copy_back(outputs, R, points);
     return true;
 }

@@ -29,6 +29,10 @@ double interval_map(double x, double lo, double hi);
 // would not fit a size_t: the caller must refuse the call then.
 std::size_t series_scratch_size(int dims, const int32_t* n, int series = max_series);
 
+// The kernels take D (2..5) and the number of query vectors M (1..2) as
+// template parameters, fixed when a module is compiled; the entries with
+// them as arguments (tests and tools) evaluate nothing for other counts.
+
 // Grid form. s: the dims - queries scalar coordinates; q[0..queries-1] the query
 // vectors with lengths m[..]. queries = 1: R[k][j]; queries = 2: R[k][a + m[0] * b].
 // intervals: lo_1, hi_1, lo_2, hi_2, ...
@@ -36,6 +40,11 @@ std::size_t series_scratch_size(int dims, const int32_t* n, int series = max_ser
 // call starts at 0). Tests start near the end of a vector of 2^31 - 1 values,
 // to run the loops' last steps without everything before them; evaluation
 // starts at the block that holds that value, as a whole call reaches it.
+template <int D, int M>
+void series_eval_grid(int series, double* const* R, const int32_t* m, const double* s,
+                      const double* const* q, const double* intervals, int32_t r, int32_t c,
+                      const int32_t* n, const double* C, const double* E, const double* const* W,
+                      double* scratch, const int32_t* first = nullptr);
 void series_eval_grid(int dims, int queries, int series, double* const* R,
                       const int32_t* m, const double* s, const double* const* q,
                       const double* intervals, int32_t r, int32_t c, const int32_t* n,
@@ -43,6 +52,11 @@ void series_eval_grid(int dims, int queries, int series, double* const* R,
                       double* scratch, const int32_t* first = nullptr);
 
 // Array form: point e (0 <= e < points) is (X[0][e], ..., X[dims-1][e]); R[k][e].
+template <int D>
+void series_eval_array(int series, double* const* R, int64_t points, const double* const* X,
+                       const double* intervals, int32_t r, int32_t c, const int32_t* n,
+                       const double* C, const double* E, const double* const* W,
+                       double* scratch);
 void series_eval_array(int dims, int series, double* const* R, int64_t points,
                        const double* const* X, const double* intervals, int32_t r,
                        int32_t c, const int32_t* n, const double* C, const double* E,

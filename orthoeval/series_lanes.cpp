@@ -29,15 +29,16 @@ LANE_INLINE int block_points(std::int64_t end, std::int64_t first) {
   return end - first < lanes ? static_cast<int>(end - first) : lanes;
 }
 
+template <int D, int M>
 void grid_points(const Prepared& p, const GridPoints& c) {
   const int32_t count_u = c.m[0];
-  const int32_t count_v = c.queries == 2 ? c.m[1] : 1;
+  const int32_t count_v = M == 2 ? c.m[1] : 1;
   const int32_t* n = c.n;
-  const int last = c.dims - 1;
+  constexpr int last = D - 1;
   const DimTables& last_dim = p.dim[last];
   const double* last_interval = c.intervals + 2 * last;
   double acc[lanes];
-  if (c.queries == 1) {
+  if constexpr (M == 1) {
     const std::int64_t inner = c.weights / n[last];
     // Block starts are 64-bit: the last block's successor may pass 2^31 - 1.
     std::int64_t first = c.first ? c.first[0] - c.first[0] % (2 * lanes) : 0;
@@ -70,7 +71,7 @@ void grid_points(const Prepared& p, const GridPoints& c) {
 
   // Two query vectors: lanes run along the second (dimension D, results
   // N1 apart); the first (dimension D - 1) is taken one value at a time.
-  const int middle = c.dims - 2;
+  constexpr int middle = D - 2;
   const DimTables& middle_dim = p.dim[middle];
   const std::int64_t inner = c.weights / (static_cast<std::int64_t>(n[middle]) * n[last]);
   // The first's basis vectors come a block of values at a time, as lane
@@ -98,22 +99,28 @@ void grid_points(const Prepared& p, const GridPoints& c) {
 
 // Array form: every dimension has a lane table, so each series is a plain
 // tensor sum of its weights over the lanes.
+template <int D>
 void array_points(const Prepared& p, const ArrayPoints& c) {
-  void (*const sums)(const int32_t*, const double*, const double* const*, double*) =
-      c.dims == 2   ? numeric::in_lanes::LANE_PATH::tensor_sums<2>
-      : c.dims == 3 ? numeric::in_lanes::LANE_PATH::tensor_sums<3>
-      : c.dims == 4 ? numeric::in_lanes::LANE_PATH::tensor_sums<4>
-                    : numeric::in_lanes::LANE_PATH::tensor_sums<5>;
   double acc[lanes];
   for (std::int64_t first = 0; first < c.points; first += lanes) {
     const int used = block_points(c.points, first);
-    for (int d = 0; d < c.dims; ++d)
+    for (int d = 0; d < D; ++d)
       block_basis(p.dim[d], c.X[d] + first, used, c.intervals + 2 * d, p.block);
     for (int k = 0; k < c.series; ++k) {
-      sums(c.n, c.W[k], p.basis, acc);
+      numeric::in_lanes::LANE_PATH::tensor_sums<D>(c.n, c.W[k], p.basis, acc);
       for (int l = 0; l < used; ++l) c.R[k][first + l] = acc[l];
     }
   }
 }
+
+#define ORTHOEVAL_GRID_POINTS(d)                                  \
+  template void grid_points<d, 1>(const Prepared&, const GridPoints&); \
+  template void grid_points<d, 2>(const Prepared&, const GridPoints&); \
+  template void array_points<d>(const Prepared&, const ArrayPoints&);
+ORTHOEVAL_GRID_POINTS(2)
+ORTHOEVAL_GRID_POINTS(3)
+ORTHOEVAL_GRID_POINTS(4)
+ORTHOEVAL_GRID_POINTS(5)
+#undef ORTHOEVAL_GRID_POINTS
 
 LANE_END

@@ -74,10 +74,13 @@ struct ArrayPoints {
   const double* const* W;
 };
 
-// The point loops on every lane path (orthoeval/series_lanes.cpp).
-#define ORTHOEVAL_POINTS(path)                               \
-  namespace path {                                           \
-  void grid_points(const Prepared& p, const GridPoints& c);  \
+// The point loops on every lane path (orthoeval/series_lanes.cpp), for D
+// dimensions (2..5) and M query vectors (1..2).
+#define ORTHOEVAL_POINTS(path)                                \
+  namespace path {                                            \
+  template <int D, int M>                                     \
+  void grid_points(const Prepared& p, const GridPoints& c);   \
+  template <int D>                                            \
   void array_points(const Prepared& p, const ArrayPoints& c); \
   }
 LANE_ALL_PATHS(ORTHOEVAL_POINTS)

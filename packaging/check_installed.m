@@ -1,7 +1,8 @@
 % Run after `pkg install` and `pkg load gridmex`, with expected_version set
 % to the project's version: the package as pkg and ver describe it, one call
 % of each family, the .oct that Octave calls and the .mex beside it giving the
-% same bits, the help of the installed modules, and the refusal identifiers.
+% same bits, the help of the installed modules and their test blocks, and the
+% refusal identifiers.
 % Prints a count of the checks; any failure is an error.
 checks = 0;
 function_dir = fileparts(which('gridlin332'));
@@ -99,6 +100,13 @@ for name = {'gridlin332', 'orthoeval211_F', 'orthocoef21', 'gridlin211d'}
   text = help(name{1});
   assert(~isempty(strfind(text, ['= ' name{1} '('])), 'no help for %s', name{1});
   assert(~isempty(strfind(text, [name{1} ':notEnoughInputs'])), 'no error list for %s', name{1});
+  checks = checks + 1;
+end
+
+% `test NAME` runs the help file's test blocks: its example and a refusal.
+for name = {'gridlin332', 'gridlinr211', 'orthoeval211_F', 'orthocoef21'}
+  [passed, blocks] = test(name{1}, 'quiet');
+  assert(blocks == 2 && passed == blocks, 'test %s: %d of %d blocks pass', name{1}, passed, blocks);
   checks = checks + 1;
 end
 

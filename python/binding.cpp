@@ -2,26 +2,43 @@
 // arrays, and one Python function per module, all in the extension _gridmex.
 //
 // How an argument reads as a host array:
-//   - an ndarray of float64 with two or more dimensions has the host's
-//     extents: shape[0] rows, the product of the others as columns, values
-//     in column-major order (V[i1, i2, ...] is the node at (i1, i2, ...)).
-//     A Fortran-ordered, aligned, native array is read in place; any other is
-//     copied once into Fortran order before the entry runs;
-//   - a 1-D float64 array is a vector in every role: n rows and n columns,
-//     n values, so that it serves as a grid vector and as a query vector;
-//   - a Python float (numpy.float64 too) or a 0-d float64 array is a scalar;
-//   - anything else (lists, ints, float32, complex, other objects) is not a
-//     real double array, and the entry refuses it (notRealDouble).
+//   - an ndarray has the host's extents: shape[0] rows, the product of the
+//     others as columns, values in column-major order (V[i1, i2, ...] is the
+//     node at (i1, i2, ...)), whatever its memory order or strides. Only the
+//     values a module reads are touched: a Fortran-ordered, aligned, native
+//     float64 array in place, any other gathered from its strides (and
+//     converted) into the module's own copy or into a copy of just those
+//     values (host::values);
+//   - a 1-D array is a vector in every role: n rows and n columns, n values,
+//     so that it serves as a grid vector and as a query vector;
+//   - a Python float or int, a numpy scalar, a 0-d array: a scalar;
+//   - lists and tuples: the array numpy makes of them;
+//   - float64 values as they are; integer and boolean values converted when
+//     a double holds them exactly; anything else (float32, complex, objects,
+//     strings, masked arrays, an int no double holds) is not a real double
+//     array, refused (notRealDouble) with a message naming what was passed.
+//   - a query vector with more than one axis longer than 1 is refused
+//     (notAVector): the hosts would read its first column.
 // Outputs are Fortran-ordered float64 arrays of the extents the entry asks
-// for; a query vector's result is 1-D (m,).
+// for; a result of one extent (a query vector's) is 1-D (m,), and so is a
+// result whose extents come from a 1-D coordinate array.
+//
+// Nothing is shared between calls: each call's state is on its own stack.
+// The interpreter lock is released while the entry runs and taken again only
+// to create or destroy an output array.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mexapi/call.h"
@@ -31,24 +48,38 @@
 namespace host {
 
 struct Array {
-    PyObject* owner = nullptr;  // the ndarray holding the values (a reference of ours)
-    double* values = nullptr;
-    double held = 0;            // a Python float's value
+    PyObject* owner = nullptr;   // the ndarray holding the values (a reference of ours)
+    const char* base = nullptr;  // its first element (or &held)
+    int nd = 0;                  // the ndarray's own dimensions and byte strides
+    npy_intp shape[NPY_MAXDIMS] = {};
+    npy_intp strides[NPY_MAXDIMS] = {};
+    int type = NPY_DOUBLE;       // element type: float64, an integer or bool
+    int item_size = 8;
+    bool swapped = false;        // not in this machine's byte order
+    bool in_place = false;       // column-major native float64: read where it is
+    double held = 0;             // a Python number's value
     bool real_double = false;
-    int count = 2;              // entries of the dimension vector (>= 2)
+    int count = 2;               // entries of the dimension vector (>= 2)
     int64_t extents[NPY_MAXDIMS] = {1, 1};
     int64_t row_count = 1, column_count = 1, element_count = 1;
+    // Filled during the call (the entry sees the array as const).
+    mutable double* copy = nullptr;     // host::values' copy of the first `copied` values
+    mutable int64_t copied = 0;
+    mutable int64_t inexact = -1;       // an integer read that no double holds: its index
 };
 
 }  // namespace host
 
 namespace {
 
-// The one call in progress (the interpreter lock is held throughout).
-struct CallContext {
-    bool vector_matrices;  // an m x 1 matrix output is a query vector's result: 1-D
+std::atomic<long long> copies_made{0};  // host::values' copies, for the tests
+
+// The interpreter lock for the lifetime of this object, whether the thread
+// holds it already or released it around the entry.
+struct Interpreter {
+    PyGILState_STATE state = PyGILState_Ensure();
+    ~Interpreter() { PyGILState_Release(state); }
 };
-CallContext* current = nullptr;
 
 host::Array* wrap_output(PyObject* array) {
     if (array == nullptr) {
@@ -60,18 +91,84 @@ host::Array* wrap_output(PyObject* array) {
         Py_DECREF(array);
         return nullptr;
     }
-    PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(array);
     a->owner = array;
-    a->values = static_cast<double*>(PyArray_DATA(arr));
+    a->base = static_cast<const char*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(array)));
+    a->in_place = true;
     a->real_double = true;
     return a;
+}
+
+// One element as a double; `exact` is cleared when the double differs.
+double element(const host::Array& a, const char* p, bool& exact) {
+    const int size = a.item_size;
+    unsigned char bytes[8];
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(p[a.swapped ? size - 1 - i : i]);
+    if (a.type == NPY_DOUBLE) {
+        double x;
+        std::memcpy(&x, bytes, 8);
+        return x;
+    }
+    if (a.type == NPY_BOOL) return bytes[0] != 0 ? 1.0 : 0.0;
+    const bool is_signed = PyTypeNum_ISSIGNED(a.type);
+    uint64_t u = 0;
+    std::memcpy(&u, bytes, static_cast<std::size_t>(size));  // little end first on x86
+    if (is_signed && size < 8 && (u >> (8 * size - 1)) != 0) u |= ~uint64_t{0} << (8 * size);
+    if (is_signed) {
+        const int64_t v = static_cast<int64_t>(u);
+        const double x = static_cast<double>(v);
+        if (x >= 9223372036854775808.0 || static_cast<int64_t>(x) != v) exact = false;
+        return x;
+    }
+    const double x = static_cast<double>(u);
+    if (x >= 18446744073709551616.0 || static_cast<uint64_t>(x) != u) exact = false;
+    return x;
+}
+
+// The first `count` values of a in column-major order, converted, into
+// destination; an inexact conversion is noted in a.inexact.
+void gather(const host::Array& a, double* destination, int64_t count) {
+    if (count < 1) return;
+    if (a.in_place) {
+        std::memcpy(destination, a.base, static_cast<std::size_t>(count) * sizeof(double));
+        return;
+    }
+    npy_intp index[NPY_MAXDIMS] = {};
+    const char* p = a.base;
+    for (int64_t i = 0; i < count; ++i) {
+        bool exact = true;
+        destination[i] = element(a, p, exact);
+        if (!exact && a.inexact < 0) a.inexact = i;
+        for (int d = 0; d < a.nd; ++d) {  // the next element, first axis fastest
+            if (++index[d] < a.shape[d]) {
+                p += a.strides[d];
+                break;
+            }
+            p -= a.strides[d] * (a.shape[d] - 1);
+            index[d] = 0;
+        }
+    }
 }
 
 }  // namespace
 
 namespace host {
 
-double* data(const Array* a) { return a->values; }
+double* data(const Array* a) {
+    if (a->in_place) return const_cast<double*>(reinterpret_cast<const double*>(a->base));
+    return const_cast<double*>(values(a, a->element_count));
+}
+const double* values(const Array* a, int64_t count) {
+    if (a->in_place) return reinterpret_cast<const double*>(a->base);
+    if (a->copy != nullptr && a->copied >= count) return a->copy;
+    std::free(a->copy);
+    a->copy = static_cast<double*>(std::malloc(static_cast<std::size_t>(count > 0 ? count : 1) *
+                                               sizeof(double)));
+    a->copied = a->copy == nullptr ? 0 : count;
+    if (a->copy == nullptr) return nullptr;
+    gather(*a, a->copy, count);
+    copies_made.fetch_add(1, std::memory_order_relaxed);
+    return a->copy;
+}
 int64_t rows(const Array* a) { return a->row_count; }
 int64_t columns(const Array* a) { return a->column_count; }
 int64_t elements(const Array* a) { return a->element_count; }
@@ -79,14 +176,16 @@ int dimension_count(const Array* a) { return a->count; }
 void leading_dimensions(const Array* a, int count, int64_t* extents) {
     for (int i = 0; i < count; ++i) extents[i] = i < a->count ? a->extents[i] : 1;
 }
-double scalar(const Array* a) { return a->values[0]; }
+double scalar(const Array* a) {
+    double x = 0;
+    gather(*a, &x, 1);
+    return x;
+}
 bool is_real_double(const Array* a) { return a->real_double; }
 
-void copy_from(const Array* a, double* destination, int64_t count) {
-    std::memcpy(destination, a->values, static_cast<std::size_t>(count) * sizeof(double));
-}
+void copy_from(const Array* a, double* destination, int64_t count) { gather(*a, destination, count); }
 void copy_to(const double* source, Array* a, int64_t count) {
-    std::memcpy(a->values, source, static_cast<std::size_t>(count) * sizeof(double));
+    std::memcpy(const_cast<char*>(a->base), source, static_cast<std::size_t>(count) * sizeof(double));
 }
 
 int32_t double_class() { return NPY_DOUBLE; }
@@ -96,15 +195,19 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
     if (dimensions < 1 || dimensions > NPY_MAXDIMS) return nullptr;
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<npy_intp>(extents[i]);
     while (dimensions > 2 && sizes[dimensions - 1] == 1) --dimensions;  // as the host lists them
+    Interpreter held;
     return wrap_output(PyArray_ZEROS(dimensions, sizes, class_id, /*fortran=*/1));
 }
 Array* create_double_matrix(int64_t rows, int64_t columns) {
     npy_intp sizes[2] = {static_cast<npy_intp>(rows), static_cast<npy_intp>(columns)};
-    const int dimensions = current != nullptr && current->vector_matrices && columns == 1 ? 1 : 2;
-    return wrap_output(PyArray_ZEROS(dimensions, sizes, NPY_DOUBLE, /*fortran=*/1));
+    Interpreter held;
+    return wrap_output(PyArray_ZEROS(2, sizes, NPY_DOUBLE, /*fortran=*/1));
 }
 void destroy(Array* a) {
-    Py_XDECREF(a->owner);
+    if (a->owner != nullptr) {
+        Interpreter held;
+        Py_DECREF(a->owner);
+    }
     delete a;
 }
 
@@ -119,74 +222,163 @@ void raise(const char*, const char*) {}
 
 namespace {
 
-PyObject* refused_type = nullptr;  // gridmex.Refused
+PyObject* refused_type = nullptr;       // gridmex.Refused
+PyObject* masked_array_type = nullptr;  // numpy.ma.MaskedArray
 
-// Reads one argument as a host array; false (with a Python error) only when
-// the copy into Fortran order cannot be made.
-bool read_argument(PyObject* object, host::Array& a) {
+void raise_refused(const char* id, const std::string& message) {
+    const std::string text = std::string(id).substr(0, std::strcspn(id, ":")) + ": " + message;
+    PyObject* error = PyObject_CallFunction(refused_type, "s", text.c_str());
+    if (error == nullptr) return;
+    PyObject* identifier = PyUnicode_FromString(id);
+    if (identifier != nullptr && PyObject_SetAttrString(error, "identifier", identifier) == 0)
+        PyErr_SetObject(refused_type, error);
+    Py_XDECREF(identifier);
+    Py_DECREF(error);
+}
+
+// "a str", "a numpy array of dtype complex128", for messages.
+std::string described(PyObject* object, const char* what = nullptr) {
+    std::string text;
+    if (what != nullptr) {
+        text = what;
+    } else if (object == Py_None) {
+        return "None";
+    } else {
+        PyObject* name = PyType_GetQualName(Py_TYPE(object));
+        const char* n = name != nullptr ? PyUnicode_AsUTF8(name) : nullptr;
+        text = std::string("a") + (n != nullptr && std::strchr("aeiou", n[0]) ? "n " : " ") +
+               (n != nullptr ? n : "object");
+        Py_XDECREF(name);
+        PyErr_Clear();
+    }
+    if (object != nullptr && PyArray_Check(object)) {
+        PyObject* dtype = PyObject_Str(reinterpret_cast<PyObject*>(
+            PyArray_DESCR(reinterpret_cast<PyArrayObject*>(object))));
+        const char* d = dtype != nullptr ? PyUnicode_AsUTF8(dtype) : nullptr;
+        if (d != nullptr) text += std::string(" of dtype ") + d;
+        Py_XDECREF(dtype);
+        PyErr_Clear();
+    }
+    return text;
+}
+
+// An argument as the call reads it.
+struct Argument {
+    host::Array array;
+    std::string refused_as;  // what it is, when not read as real double values
+    bool one_dimensional = false;
+};
+
+bool convertible(int type) {
+    return type == NPY_DOUBLE || type == NPY_BOOL || PyTypeNum_ISINTEGER(type);
+}
+
+// Reads an ndarray's extents and strides (its values are read by the entry).
+void read_ndarray(PyObject* object, Argument& argument) {
+    host::Array& a = argument.array;
+    PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(object);
+    a.type = PyArray_TYPE(arr);
+    a.item_size = static_cast<int>(PyArray_ITEMSIZE(arr));
+    if (!convertible(a.type)) {
+        argument.refused_as = described(object, "a numpy array");
+        return;
+    }
+    const int nd = PyArray_NDIM(arr);
+    const npy_intp* shape = PyArray_DIMS(arr);
+    int64_t n = 1;
+    for (int i = 0; i < nd; ++i) n *= shape[i];
+    a.element_count = n;
+    if (nd == 1) {
+        a.extents[0] = shape[0];
+        a.row_count = a.column_count = shape[0];
+        argument.one_dimensional = true;
+    } else if (nd >= 2) {
+        for (int i = 0; i < nd; ++i) a.extents[i] = shape[i];
+        a.count = nd;
+        while (a.count > 2 && a.extents[a.count - 1] == 1) --a.count;  // as the host lists them
+        a.row_count = shape[0];
+        int64_t c = 1;
+        for (int i = 1; i < nd; ++i) c *= shape[i];
+        a.column_count = c;
+    }
+    a.nd = nd;
+    for (int i = 0; i < nd; ++i) {
+        a.shape[i] = shape[i];
+        a.strides[i] = PyArray_STRIDES(arr)[i];
+    }
+    a.swapped = !PyArray_ISNOTSWAPPED(arr);
+    a.in_place = a.type == NPY_DOUBLE && !a.swapped && PyArray_IS_F_CONTIGUOUS(arr) &&
+                 PyArray_ISALIGNED(arr);
+    a.base = static_cast<const char*>(PyArray_DATA(arr));
+    Py_INCREF(object);
+    a.owner = object;
+    a.real_double = true;
+}
+
+// Reads one argument; false (with a Python error raised) only when making
+// an array of a list or tuple fails.
+bool read_argument(const char* name, PyObject* object, Argument& argument) {
+    host::Array& a = argument.array;
+    if (masked_array_type != nullptr && PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(masked_array_type))) {
+        argument.refused_as = "a numpy masked array, whose mask the modules would ignore "
+                              "(pass a.filled(value) or a.data)";
+        return true;
+    }
     if (PyArray_Check(object)) {
-        PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(object);
-        if (PyArray_TYPE(arr) != NPY_DOUBLE) return true;  // refused by the entry
-        const int nd = PyArray_NDIM(arr);
-        const npy_intp* shape = PyArray_DIMS(arr);
-        int64_t n = 1;
-        for (int i = 0; i < nd; ++i) n *= shape[i];
-        a.element_count = n;
-        if (nd == 0) {
-            a.count = 2;
-        } else if (nd == 1) {
-            a.extents[0] = shape[0];
-            a.row_count = a.column_count = shape[0];
-        } else {
-            for (int i = 0; i < nd; ++i) a.extents[i] = shape[i];
-            a.count = nd;
-            while (a.count > 2 && a.extents[a.count - 1] == 1) --a.count;  // as the host lists them
-            a.row_count = shape[0];
-            a.column_count = shape[0] == 0 ? 0 : n / shape[0];
-            if (shape[0] == 0) {
-                int64_t c = 1;
-                for (int i = 1; i < nd; ++i) c *= shape[i];
-                a.column_count = c;
-            }
-        }
-        const bool in_place = PyArray_IS_F_CONTIGUOUS(arr) && PyArray_ISALIGNED(arr) &&
-                              PyArray_ISNOTSWAPPED(arr);
-        if (in_place) {
-            Py_INCREF(object);
-            a.owner = object;
-        } else {
-            a.owner = PyArray_FromAny(object, PyArray_DescrFromType(NPY_DOUBLE), 0, 0,
-                                      NPY_ARRAY_F_CONTIGUOUS | NPY_ARRAY_ALIGNED, nullptr);
-            if (a.owner == nullptr) return false;
-        }
-        a.values = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(a.owner)));
-        a.real_double = true;
+        read_ndarray(object, argument);
         return true;
     }
     if (PyFloat_Check(object)) {
         a.held = PyFloat_AS_DOUBLE(object);
-        a.values = &a.held;
-        a.real_double = true;
+    } else if (PyLong_Check(object)) {
+        int overflow = 0;
+        const long long v = PyLong_AsLongLongAndOverflow(object, &overflow);
+        const double x = static_cast<double>(v);
+        if (overflow != 0 || x >= 9223372036854775808.0 || static_cast<long long>(x) != v) {
+            PyErr_Clear();
+            PyObject* text = PyObject_Repr(object);
+            const char* t = text != nullptr ? PyUnicode_AsUTF8(text) : nullptr;
+            argument.refused_as = std::string("the int ") + (t != nullptr ? t : "?") +
+                                  ", which no double holds exactly";
+            Py_XDECREF(text);
+            PyErr_Clear();
+            return true;
+        }
+        a.held = x;
+    } else if (PyList_Check(object) || PyTuple_Check(object) || PyArray_IsScalar(object, Generic)) {
+        PyObject* array = PyArray_FromAny(object, nullptr, 0, 0, 0, nullptr);
+        if (array == nullptr) {
+            if (PyErr_ExceptionMatches(PyExc_MemoryError)) {
+                PyErr_Clear();
+                raise_refused((std::string(name) + ":outOfMemory").c_str(),
+                              "not enough memory for this call.");
+                return false;
+            }
+            PyErr_Clear();
+            argument.refused_as = described(object) + " that numpy makes no array of";
+            return true;
+        }
+        read_ndarray(array, argument);
+        if (!argument.refused_as.empty())
+            argument.refused_as = described(object) + " that numpy reads as " + described(array, "an array");
+        Py_DECREF(array);  // read_ndarray holds its own reference
+        return true;
+    } else {
+        argument.refused_as = described(object);
+        return true;
     }
+    a.base = reinterpret_cast<const char*>(&a.held);
+    a.in_place = true;
+    a.real_double = true;
     return true;
 }
 
-void raise_refusal(const mexapi::Refusal& refusal) {
-    const std::string text = std::string(refusal.id).substr(0, std::strcspn(refusal.id, ":")) +
-                             ": " + refusal.message;
-    PyObject* error = PyObject_CallFunction(refused_type, "s", text.c_str());
-    if (error == nullptr) return;
-    PyObject* id = PyUnicode_FromString(refusal.id);
-    if (id != nullptr && PyObject_SetAttrString(error, "identifier", id) == 0)
-        PyErr_SetObject(refused_type, error);
-    Py_XDECREF(id);
-    Py_DECREF(error);
-}
-
-// The number of outputs asked for: the keyword nargout, K by default.
+// The number of outputs asked for: the keyword nargout, K by default. Every
+// int from 0 up is a request; beyond K the entry refuses it (tooManyOutputs).
 bool read_nargout(const gridmex_python::Module& m, PyObject* const* args, Py_ssize_t nargs,
-                  PyObject* kwnames, int& nargout) {
+                  PyObject* kwnames, long long& nargout, PyObject*& object) {
     nargout = m.k;
+    object = nullptr;
     if (kwnames == nullptr) return true;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
         PyObject* key = PyTuple_GET_ITEM(kwnames, i);
@@ -196,34 +388,137 @@ bool read_nargout(const gridmex_python::Module& m, PyObject* const* args, Py_ssi
             return false;
         }
         PyObject* value = args[nargs + i];
-        const long n = PyLong_Check(value) && !PyBool_Check(value) ? PyLong_AsLong(value) : -1;
-        if (n < 0 || n > 1000) {
-            if (!PyErr_Occurred())
-                PyErr_Format(PyExc_TypeError, "%s(): nargout must be an int from 0 to %d",
-                             m.name, m.k);
+        object = value;
+        if (!PyLong_Check(value) || PyBool_Check(value)) {
+            PyErr_Format(PyExc_TypeError, "%s(): nargout must be an int, not %s", m.name,
+                         Py_TYPE(value)->tp_name);
             return false;
         }
-        nargout = static_cast<int>(n);
+        int overflow = 0;
+        nargout = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow > 0) nargout = LLONG_MAX;
+        if (overflow < 0 || nargout < 0) {
+            PyErr_Format(PyExc_ValueError, "%s(): nargout must be 0 or more, not %R", m.name,
+                         value);
+            return false;
+        }
     }
     return true;
 }
 
-PyObject* call_module(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-    const auto& m = gridmex_python::modules[PyLong_AsLong(self)];
-    int nargout;
-    if (!read_nargout(m, args, nargs, kwnames, nargout)) return nullptr;
+bool query_role(const char* role) { return std::strcmp(role, "query vector") == 0; }
+bool coordinate_role(const char* role) {
+    return std::strstr(role, "query") != nullptr || std::strstr(role, "coordinate") != nullptr;
+}
+
+// A query vector of more than one axis longer than 1: refused here, since the
+// hosts' reading (its first column) would drop values without a word. One of
+// a single long axis (a row, a column) is read as the vector of its values.
+bool check_query_vectors(const gridmex_python::Module& m, std::vector<Argument>& in) {
+    const mexapi::Signature& sig = m.signature;
+    for (int g = 0; g < sig.group_count; ++g) {
+        if (!query_role(sig.groups[g].role)) continue;
+        for (int i = 0; i < sig.groups[g].count; ++i) {
+            const int k = sig.index(g, i);
+            if (k >= static_cast<int>(in.size()) || in[k].array.owner == nullptr) continue;
+            host::Array& a = in[k].array;
+            int long_axes = 0, along = 0;
+            for (int d = 0; d < a.nd; ++d)
+                if (a.shape[d] > 1) {
+                    ++long_axes;
+                    along = d;
+                }
+            if (long_axes < 2) {  // a row, a column or any single line: a vector of its values
+                if (a.nd > 1) {
+                    const npy_intp n = a.shape[along], stride = a.strides[along];
+                    a.nd = 1;
+                    a.shape[0] = n;
+                    a.strides[0] = stride;
+                    a.count = 2;
+                    a.extents[0] = n;
+                    a.extents[1] = 1;
+                    a.row_count = a.column_count = n;
+                    in[k].one_dimensional = true;
+                }
+                continue;
+            }
+            std::string shape;
+            for (int d = 0; d < a.nd; ++d) shape += (d ? ", " : "") + std::to_string(a.shape[d]);
+            raise_refused((std::string(m.name) + ":notAVector").c_str(),
+                          "input " + std::to_string(k + 1) + " (query vector) has shape (" +
+                              shape + "); a query vector has at most one axis longer than 1.");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry's notRealDouble message, with what was passed in its place.
+std::string refusal_message(const mexapi::Refusal& refusal, const std::vector<Argument>& in,
+                            long long nargout, PyObject* nargout_object) {
+    std::string message = refusal.message;
+    const char* reason = std::strchr(refusal.id, ':');
+    if (reason != nullptr && std::strcmp(reason, ":notRealDouble") == 0) {
+        int k = 0;
+        if (std::sscanf(refusal.message, "input %d", &k) == 1 && k >= 1 &&
+            k <= static_cast<int>(in.size()) && !in[k - 1].refused_as.empty())
+            message += " It is " + in[k - 1].refused_as + ".";
+    }
+    if (reason != nullptr && std::strcmp(reason, ":tooManyOutputs") == 0 && nargout > INT_MAX) {
+        const char* asked = std::strstr(message.c_str(), ", ");
+        PyObject* text = nargout_object != nullptr ? PyObject_Str(nargout_object) : nullptr;
+        const char* t = text != nullptr ? PyUnicode_AsUTF8(text) : nullptr;
+        if (asked != nullptr && t != nullptr)
+            message = message.substr(0, static_cast<std::size_t>(asked - message.c_str())) +
+                      ", nargout=" + t + " was asked for.";
+        Py_XDECREF(text);
+        PyErr_Clear();
+    }
+    return message;
+}
+
+// A result of (N, 1) made (N,): a result of one extent, or one whose extents
+// come from a 1-D coordinate array.
+PyObject* shaped(const gridmex_python::Module& m, const std::vector<Argument>& in, PyObject* r) {
+    PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(r);
+    if (PyArray_NDIM(arr) != 2 || PyArray_DIMS(arr)[1] != 1) return r;
+    const mexapi::Signature& sig = m.signature;
+    bool one_d = sig.output_extents == 1;
+    for (int g = 0; g < sig.group_count && !one_d; ++g) {
+        const auto& group = sig.groups[g];
+        if (group.count < 1 || group.reading != mexapi::Reading::leading) continue;
+        if (group.extents == sig.output_extents && coordinate_role(group.role)) {
+            const int k = sig.index(g);
+            one_d = k < static_cast<int>(in.size()) && in[k].one_dimensional;
+        }
+        break;  // only the first group read by its extents gives a shape
+    }
+    if (!one_d) return r;
+    npy_intp n = PyArray_DIMS(arr)[0];
+    PyArray_Dims dims = {&n, 1};
+    PyObject* vector = PyArray_Newshape(arr, &dims, NPY_FORTRANORDER);
+    Py_DECREF(r);
+    return vector;
+}
+
+PyObject* call_module(const gridmex_python::Module& m, PyObject* const* args, Py_ssize_t nargs,
+                      PyObject* kwnames) {
+    long long nargout;
+    PyObject* nargout_object;
+    if (!read_nargout(m, args, nargs, kwnames, nargout, nargout_object)) return nullptr;
     if (nargs > 1000) {
         PyErr_Format(PyExc_TypeError, "%s(): too many arguments", m.name);
         return nullptr;
     }
 
-    std::vector<host::Array> in(static_cast<std::size_t>(nargs));
+    std::vector<Argument> in(static_cast<std::size_t>(nargs));
     std::vector<const host::Array*> pointers(static_cast<std::size_t>(nargs));
     bool read = true;
     for (Py_ssize_t i = 0; i < nargs && read; ++i) {
-        read = read_argument(args[i], in[i]);
-        pointers[i] = &in[i];
+        read = read_argument(m.name, args[i], in[i]);
+        pointers[i] = &in[i].array;
     }
+    read = read && check_query_vectors(m, in);
 
     constexpr int max_slots = 8;  // entries fill at most K <= 4 slots
     host::Array* out[max_slots] = {};
@@ -231,33 +526,55 @@ PyObject* call_module(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
     call.name = m.name;
     call.inputs = static_cast<int>(nargs);
     call.in = pointers.data();
-    call.requested = nargout;
-    call.slots = nargout < 1 ? 1 : nargout > max_slots ? max_slots : nargout;
+    call.requested = nargout > INT_MAX ? INT_MAX : static_cast<int>(nargout);
+    call.slots = nargout < 1 ? 1 : nargout > max_slots ? max_slots : static_cast<int>(nargout);
     call.out = out;
 
     mexapi::Refusal refusal;
     bool done = false;
     if (read) {
-        CallContext context{m.vector_matrices};
-        current = &context;
+        Py_BEGIN_ALLOW_THREADS
         done = m.main(call, refusal);
-        current = nullptr;
+        Py_END_ALLOW_THREADS
     }
-    for (auto& a : in) Py_XDECREF(a.owner);
-    if (!done) {
+    int64_t inexact = -1;
+    int inexact_input = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        host::Array& a = in[i].array;
+        if (a.inexact >= 0 && inexact < 0) {
+            inexact = a.inexact;
+            inexact_input = static_cast<int>(i) + 1;
+        }
+        std::free(a.copy);
+        Py_XDECREF(a.owner);
+    }
+    const int filled = !done ? 0 : call.slots < m.k ? call.slots : m.k;
+    if (!done || inexact >= 0) {
         for (host::Array* a : out)
             if (a != nullptr) host::destroy(a);
-        if (read) raise_refusal(refusal);
+        if (done)
+            raise_refused((std::string(m.name) + ":notRealDouble").c_str(),
+                          "input " + std::to_string(inexact_input) + " holds an integer at index " +
+                              std::to_string(inexact) + " (in column-major order) that no double "
+                              "holds exactly.");
+        else if (read)
+            raise_refused(refusal.id, refusal_message(refusal, in, nargout, nargout_object));
         return nullptr;
     }
 
-    const int filled = call.slots < m.k ? call.slots : m.k;
     PyObject* results[max_slots] = {};
     for (int k = 0; k < filled; ++k) {
         results[k] = out[k]->owner;  // the reference passes to the result
         out[k]->owner = nullptr;
         host::destroy(out[k]);
     }
+    for (int k = 0; k < filled; ++k)
+        if (results[k] != nullptr) results[k] = shaped(m, in, results[k]);
+    for (int k = 0; k < filled; ++k)
+        if (results[k] == nullptr) {
+            for (int j = 0; j < filled; ++j) Py_XDECREF(results[j]);
+            return nullptr;
+        }
     if (filled == 1) return results[0];
     PyObject* tuple = PyTuple_New(filled);
     if (tuple == nullptr) {
@@ -267,6 +584,21 @@ PyObject* call_module(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
     for (int k = 0; k < filled; ++k) PyTuple_SET_ITEM(tuple, k, results[k]);
     return tuple;
 }
+
+// One C function per module, so that each Python function is a plain
+// built-in function of _gridmex (help() shows no `self`).
+template <int I>
+PyObject* call_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return call_module(gridmex_python::modules[I], args, nargs, kwnames);
+}
+using Entry = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
+template <std::size_t... I>
+constexpr std::array<Entry, sizeof...(I)> entries_of(std::index_sequence<I...>) {
+    return {&call_at<static_cast<int>(I)>...};
+}
+constexpr auto entries = entries_of(std::make_index_sequence<gridmex_python::module_count>());
+
+PyObject* extension = nullptr;  // _gridmex, the functions' module
 
 // One method definition per module, its text filled in by function().
 PyMethodDef definitions[gridmex_python::module_count];
@@ -281,16 +613,13 @@ PyObject* function(PyObject*, PyObject* args) {
         if (std::strcmp(gridmex_python::modules[i].name, name) != 0) continue;
         docs[i] = doc;
         definitions[i].ml_name = gridmex_python::modules[i].name;
-        definitions[i].ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_module));
+        definitions[i].ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entries[i]));
         definitions[i].ml_flags = METH_FASTCALL | METH_KEYWORDS;
         definitions[i].ml_doc = docs[i].c_str();
-        PyObject* index = PyLong_FromLong(i);
-        if (index == nullptr) return nullptr;
         PyObject* package = PyUnicode_FromString("gridmex");
         PyObject* f = package == nullptr ? nullptr
-                                         : PyCFunction_NewEx(&definitions[i], index, package);
+                                         : PyCFunction_NewEx(&definitions[i], extension, package);
         Py_XDECREF(package);
-        Py_DECREF(index);
         return f;
     }
     PyErr_Format(PyExc_KeyError, "no module %s", name);
@@ -301,15 +630,33 @@ PyObject* function(PyObject*, PyObject* args) {
 // benchmarks.
 PyObject* empty(PyObject*, PyObject* const*, Py_ssize_t) { Py_RETURN_NONE; }
 
+// copies(): how many copies of inputs host::values has made in this process,
+// for the tests that check that an array is read in place.
+PyObject* copies(PyObject*, PyObject*) { return PyLong_FromLongLong(copies_made.load()); }
+
 PyMethodDef methods[] = {
     {"function", function, METH_VARARGS, "function(name, doc): the Python function of a module."},
     {"empty", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(empty)), METH_FASTCALL,
      "empty(*args): returns None; the cost of an extension call."},
+    {"copies", copies, METH_NOARGS,
+     "copies(): the number of input copies made so far (arrays not read in place)."},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef module_definition = {PyModuleDef_HEAD_INIT, "_gridmex",
                                  "The modules' entries over numpy arrays (see the package gridmex).",
                                  -1, methods, nullptr, nullptr, nullptr, nullptr};
+
+// The signature of a module as Python sees it: (role, count, reading, extents)
+// per group, so that the package can name and describe the inputs.
+PyObject* groups_of(const mexapi::Signature& s) {
+    PyObject* groups = PyTuple_New(s.group_count);
+    for (int g = 0; groups != nullptr && g < s.group_count; ++g)
+        PyTuple_SET_ITEM(groups, g,
+                         Py_BuildValue("(sisi)", s.groups[g].role, s.groups[g].count,
+                                       mexapi::reading_name(s.groups[g].reading),
+                                       s.groups[g].extents));
+    return groups;
+}
 
 }  // namespace
 
@@ -317,6 +664,7 @@ PyMODINIT_FUNC PyInit__gridmex() {
     import_array();
     PyObject* module = PyModule_Create(&module_definition);
     if (module == nullptr) return nullptr;
+    extension = module;  // borrowed: the module lives as long as the process
     refused_type = PyErr_NewExceptionWithDoc(
         "gridmex.Refused",
         "A call the module refused before any output existed. `identifier` is the "
@@ -326,11 +674,16 @@ PyMODINIT_FUNC PyInit__gridmex() {
         Py_DECREF(module);
         return nullptr;
     }
+    PyObject* ma = PyImport_ImportModule("numpy.ma");
+    masked_array_type = ma != nullptr ? PyObject_GetAttrString(ma, "MaskedArray") : nullptr;
+    Py_XDECREF(ma);
+    PyErr_Clear();
     PyObject* table = PyTuple_New(gridmex_python::module_count);
     for (int i = 0; table != nullptr && i < gridmex_python::module_count; ++i) {
         const auto& m = gridmex_python::modules[i];
         const char q[2] = {m.q, 0};
-        PyTuple_SET_ITEM(table, i, Py_BuildValue("(ssiis)", m.name, m.family, m.d, m.k, q));
+        PyTuple_SET_ITEM(table, i, Py_BuildValue("(ssiisN)", m.name, m.family, m.d, m.k, q,
+                                                 groups_of(m.signature)));
     }
     if (table == nullptr || PyModule_AddObject(module, "modules", table) < 0) {
         Py_XDECREF(table);

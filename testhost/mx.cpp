@@ -4,7 +4,12 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <unordered_map>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
 
 #include "mexapi/matlab_abi.h"
 #include "testhost/testhost.h"
@@ -23,6 +28,20 @@ struct Array {
 
 Counters counts;
 long fail_at = 0;  // allocation number to refuse, counting from the last fail_allocation
+uint64_t reserve_from = 0;  // blocks from this size are address space only (0: none)
+
+#if !defined(_WIN32)
+// The per-call memory blocks alive (Linux builds), by address.
+struct Block {
+    std::size_t bytes;
+    bool reserved;  // address space only: unmapped when released
+};
+std::unordered_map<void*, Block>& blocks() {
+    static std::unordered_map<void*, Block> live;
+    return live;
+}
+#endif
+uint64_t block_bytes = 0;  // in the blocks alive
 
 Array* array(mx_pointer h) { return reinterpret_cast<Array*>(h); }
 Array* array(const mx_pointer* h) { return reinterpret_cast<Array*>(*h); }
@@ -62,6 +81,11 @@ Array* new_array(ClassId class_id, const std::vector<mx_int>& extents, bool comp
 // An array a module asked for; 0, as the host answers, when there is no
 // memory for it.
 mx_pointer created(ClassId class_id, const std::vector<mx_int>& extents, bool complex) {
+    if (reserve_from > 0) {
+        uint64_t bytes = sizeof(double);
+        for (mx_int e : extents) bytes *= static_cast<uint64_t>(e > 0 ? e : 0);
+        if (bytes >= reserve_from) return 0;
+    }
     try {
         Array* a = new_array(class_id, extents, complex);
         ++counts.arrays_created;
@@ -111,8 +135,10 @@ void reset_counters() {
     counts = Counters{};
     counts.arrays_live = live;
     counts.blocks_live = blocks;
+    counts.peak_block_bytes = block_bytes;
 }
 void fail_allocation(long n) { fail_at = n; }
+void reserve_only_from(uint64_t bytes) { reserve_from = bytes; }
 
 }  // namespace testhost
 
@@ -203,18 +229,35 @@ TESTHOST_API void MXDESTROYARRAY(const mx_pointer* a) { testhost::destroy(*a); }
 // modules are linked with --wrap=malloc,--wrap=free, so that their own calls
 // come here: counted, and refused on request, as the host's arrays are.
 TESTHOST_API void* __wrap_malloc(std::size_t bytes) {
-    if (!testhost::allocation_allowed()) return nullptr;
-    void* p = std::malloc(bytes > 0 ? bytes : 1);
-    if (p == nullptr) return nullptr;
-    ++testhost::counts.allocations;
-    ++testhost::counts.blocks_live;
+    using namespace testhost;
+    if (!allocation_allowed()) return nullptr;
+    const bool reserved = reserve_from > 0 && bytes >= reserve_from;
+    void* p = reserved ? mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                              -1, 0)
+                       : std::malloc(bytes > 0 ? bytes : 1);
+    if (p == nullptr || p == MAP_FAILED) return nullptr;
+    blocks()[p] = Block{bytes, reserved};
+    block_bytes += bytes;
+    if (block_bytes > counts.peak_block_bytes) counts.peak_block_bytes = block_bytes;
+    ++counts.allocations;
+    ++counts.blocks_live;
     return p;
 }
 TESTHOST_API void __wrap_free(void* p) {
+    using namespace testhost;
     if (p == nullptr) return;
-    std::free(p);
-    ++testhost::counts.releases;
-    --testhost::counts.blocks_live;
+    const auto found = blocks().find(p);
+    if (found != blocks().end()) {
+        block_bytes -= found->second.bytes;
+        if (found->second.reserved) {
+            munmap(p, found->second.bytes);
+            p = nullptr;
+        }
+        blocks().erase(found);
+    }
+    if (p != nullptr) std::free(p);
+    ++counts.releases;
+    --counts.blocks_live;
 }
 #endif
 

@@ -58,12 +58,20 @@ struct Counters {
     long blocks_live = 0;     // per-call memory blocks alive now
     long copies = 0;          // calls of the copy operations
     long failures = 0;        // allocations refused on purpose
+    // Bytes of per-call memory blocks alive at once, at most (Linux builds).
+    uint64_t peak_block_bytes = 0;
 };
 TESTHOST_API Counters counters();
 TESTHOST_API void reset_counters();  // keeps the live counts
 // Fail the n-th allocation (memory block or array) from now on, counting from
 // 1; 0 fails none.
 TESTHOST_API void fail_allocation(long n);
+// From now on, per-call memory blocks of `bytes` or more are address space
+// only, never writable, and arrays of that many bytes are refused as the
+// host refuses them when out of memory; 0 ends it. A module that writes such
+// a block faults: a test sees what a call would have written without the
+// memory being taken (Linux builds).
+TESTHOST_API void reserve_only_from(uint64_t bytes);
 
 // The error a module raised through the host.
 struct Error {

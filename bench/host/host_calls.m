@@ -12,7 +12,7 @@ function host_calls (mex_dir, oct_dir, out_file, repeats)
   here = fileparts (mfilename ("fullpath"));
   addpath (fullfile (here, "..", "..", "examples"));
   rand ("seed", 7);
-  cases = {"gridlin211", "gridlin211d", "gridlin532", "gridlin532d", "orthoeval211_T", "orthocoef21"};
+  cases = {"gridlin211", "gridlin211d", "gridlin532", "gridlin532d", "gridlin332d", "orthoeval211_T", "orthocoef21"};
   records = {};
   for c = 1:numel (cases)
     name = cases{c};
@@ -62,6 +62,10 @@ function [args, K, points, peer] = workload (name, n)
       args = {g1, g2, s, q, V};
       S = repmat (s, n, 1);
       peer = @() interpn (g1, g2, V, S, q);
+    case "gridlin332d"  # a query grid: sizes are points per query vector
+      g = linspace (0, 1, 20); V = arrayfun (@(k) rand (20, 20, 20), 1:3, "UniformOutput", false);
+      m = round (sqrt (n)); a = rand (m, 1); b = rand (m, 1); s = rand (); K = 3; points = m * m;
+      args = [{g, g, g, s, a, b}, V];
     case {"gridlin532", "gridlin532d"}
       g = linspace (0, 1, 10); V = arrayfun (@(k) rand (10 * ones (1, 5)), 1:3, "UniformOutput", false);
       s = rand (1, 3); a = rand (n, 1); b = rand (); K = 3; points = n;

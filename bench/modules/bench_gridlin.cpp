@@ -5,8 +5,11 @@
 //   module/NAME/nodes:N                      one call of module NAME
 //   kernel/gridlin/D:d/K:1/M:q/nodes:N       multilinear_batch
 //   literal/gridlin/D:d/K:k/M:q/nodes:N      the reference on the same data
-//   plain/gridlin/D:d/K:k/M:q/nodes:N        the literal written plainly
-//                                            (bench/modules/literal_gridlin.h)
+//   plain/gridlin/D:d/K:k/M:q/nodes:N        the same reference (gridlin/reference.h,
+//                                            the family's one literal reference)
+//   o3loop/gridlin/D:d/K:k/M:q/nodes:N       the formula as a plain loop, -O3
+//                                            -march=native (bench/modules/plain_loop.h)
+//   floor/gridlin/K:k                        memcpy of the bytes of K results of 10^6 points
 //   .../sorted                                query vectors in increasing order
 // Counters: points (query points per call) and same_bits (1 when the module's
 // or kernel's outputs equal the plain literal's bit for bit, and the plain
@@ -85,6 +88,35 @@ void plain_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
   state.counters["points"] = static_cast<double>(w.points);
 }
 
+void o3loop_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
+  const GridWorkload w(D, K, M, nodes);
+  auto results = w.results(), literal = w.results();
+  run_plain_loop(w, results);
+  run_plain_literal(w, literal);
+  state.counters["same_bits"] = same_bits(results, literal);
+  for (auto _ : state) {
+    run_plain_loop(w, results);
+    benchmark::DoNotOptimize(results[0].data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(w.points);
+}
+
+// Copies as many bytes as the K results of 10^6 points take.
+void floor_run(benchmark::State& state, int K) {
+  const std::size_t points = 1000000;
+  std::vector<double> source(points, 0.5);
+  std::vector<std::vector<double>> results(K, std::vector<double>(points));
+  std::vector<double*> R;
+  for (auto& r : results) R.push_back(r.data());
+  for (auto _ : state) {
+    plain_loop::streaming_floor(source.data(), R.data(), K, points * sizeof(double));
+    benchmark::DoNotOptimize(R[0]);
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(points);
+}
+
 void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
   const GridWorkload w(D, K, M, nodes, sorted);
   auto results = w.results(), literal = w.results();
@@ -125,10 +157,16 @@ void register_gridlin_benchmarks() {
       add("module/" + std::string(c->name) + "/nodes:20", module_call, std::string(c->name),
           c->d, c->k, M, few);
     }
+  std::set<int> result_counts;
   for (const auto& [D, K, M] : configs) {
     add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
     add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few);
+    add("o3loop/gridlin/" + config(D, K, M, few), o3loop_run, D, K, M, few);
+    result_counts.insert(K);
   }
+  // The floor is the same for M = 1 and 2: 10^6 results per node array.
+  for (int K : result_counts)
+    add("floor/gridlin/K:" + std::to_string(K), floor_run, K);
 
   // Cost per point against the number of nodes: D = 2, K = 1. Sorted query
   // vectors show how much of the growth is the spread of random accesses
@@ -136,6 +174,7 @@ void register_gridlin_benchmarks() {
   for (int M : {1, 2}) {
     add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
     add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many);
+    add("o3loop/gridlin/" + config(2, 1, M, many), o3loop_run, 2, 1, M, many);
     for (int32_t nodes : {few, many})
       add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
           true);

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/modules/literal_gridlin.h"
+#include "bench/modules/plain_loop.h"
 #include "gridlin/multilinear.h"
 #include "gridlin/reference.h"
 
@@ -75,8 +75,15 @@ inline void run_literal(const GridWorkload& w, std::vector<std::vector<double>>&
 inline void run_plain_literal(const GridWorkload& w, std::vector<std::vector<double>>& results) {
   std::vector<double*> R;
   for (auto& r : results) R.push_back(r.data());
-  literal_gridlin::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
-                                     w.m.data(), w.q.data(), w.V.data(), R.data());
+  gridlin_reference::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
+                                       w.m.data(), w.q.data(), w.V.data(), R.data());
+}
+
+inline void run_plain_loop(const GridWorkload& w, std::vector<std::vector<double>>& results) {
+  std::vector<double*> R;
+  for (auto& r : results) R.push_back(r.data());
+  plain_loop::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
+                                w.m.data(), w.q.data(), w.V.data(), R.data());
 }
 
 }  // namespace module_bench

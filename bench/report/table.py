@@ -105,9 +105,16 @@ class HostCalls:
     def targets(self, target):
         for module in self.modules:
             n = min(s for m, s in self.rows if m == module)  # 1 point, or the fewest nodes
-            target("≤ 0.5 us above the empty module, fewest points (MEX)", f"{module}, {n:,.0f}",
-                   self.get(module, n, "mex_us"), self.get(module, n, "empty_mex_us"),
-                   self.above(module, n), 0.5, at_most=True, unit="us", difference=True)
+            goal = 0.3 if module.endswith("d") else 0.5  # direct form, copying form
+            target(f"≤ {goal} us above the empty module, fewest points (MEX)",
+                   f"{module}, {n:,.0f}", self.get(module, n, "mex_us"),
+                   self.get(module, n, "empty_mex_us"), self.above(module, n), goal, at_most=True,
+                   unit="us", difference=True)
+        for module in self.modules:
+            if module.endswith("d"):
+                ours, base = self.get(module, 10**6, "mex_us"), self.get(module, 10**6, "oct_us")
+                target("MEX ≤ 1.25x .oct, 10^6 points", module, ours, base, factor(ours, base),
+                       1.25, at_most=True, unit="us")
         for copying, direct in self.DIRECT.items():
             ours, base = self.get(copying, 10**6, "mex_us"), self.get(direct, 10**6, "mex_us")
             target("copying ≤ 1.3x direct, 10^6 points (MEX)", f"{copying} / {direct}", ours, base,
@@ -221,11 +228,19 @@ def main():
         return f"D:{d}/K:{k}/M:{m}/nodes:{nodes}"
 
     def literal_grid(d, k, m, nodes=20):
-        """The plain literal (bench/modules/literal_gridlin.h), the faster one."""
+        """The literal reference (gridlin/reference.h), as the plain rows run it."""
         return mods.per_point("plain/gridlin/" + grid_cfg(d, k, m, nodes))
 
     def reference_grid(d, k, m, nodes=20):
         return mods.per_point("literal/gridlin/" + grid_cfg(d, k, m, nodes))
+
+    def o3loop_grid(d, k, m, nodes=20):
+        """The formula as a plain loop, -O3 -march=native (bench/modules/plain_loop.h)."""
+        return mods.per_point("o3loop/gridlin/" + grid_cfg(d, k, m, nodes))
+
+    def floor_grid(k):
+        """memcpy of the bytes of K results: the streaming floor."""
+        return mods.per_point(f"floor/gridlin/K:{k}")
 
     def kernel_grid(d, m, nodes=20, suffix=""):
         return mods.per_point("kernel/gridlin/" + grid_cfg(d, 1, m, nodes) + suffix)
@@ -276,6 +291,14 @@ def main():
                 ours, lit = module_pp(mod["name"], "nodes:20"), literal_grid(d, mod["K"], m)
                 target(f"gridlin ≥ {goal}x literal", f"{mod['name']} (K={mod['K']} M={m})",
                        ours, lit, factor(lit, ours), goal)
+    for d in range(2, 6):
+        for m in (1, 2):
+            loop, ker = o3loop_grid(d, 1, m), kernel_grid(d, m)
+            target("gridlin ≥ 3x the -O3 plain loop", f"kernel D={d} M={m} K=1", ker, loop,
+                   factor(loop, ker), 3)
+    ours, floor = module_pp("gridlin211d", "nodes:20"), floor_grid(1)
+    target("≤ 3x the streaming floor", "gridlin211d", ours, floor, factor(ours, floor), 3,
+           at_most=True)
     for form, family in (("direct", "gridlind"), ("copying", "gridlin")):
         found = []
         for mod in table:
@@ -334,10 +357,13 @@ def main():
     # ---- gridlin kernel -----------------------------------------------------------
     say("## gridlin kernel, K = 1, 20 nodes per dimension, 10^6 points (ns per point)")
     say("")
-    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. Two literal "
-        "baselines, with the same bits: \"plain\", the stated steps written plainly for speed "
-        "(bench/modules/literal_gridlin.h; the targets use this one), and the reference of "
-        "tests/reference, written to be obviously right. RegularGridInterpolator (linear, "
+    say("M = 1: one query vector of 10^6 values; M = 2: a 1000 x 1000 query grid. The literal "
+        "baseline, with the same bits, is the family's one literal reference (gridlin/reference.h; "
+        "the \"plain\" and \"reference\" rows both run it). Two honest bounds: \"-O3 loop\", the "
+        "same formula as a plain loop a good engineer would write (scalar coordinates located "
+        "once, -O3 -march=native, the same bits; bench/modules/plain_loop.h), and \"floor\", "
+        "a memcpy of the bytes the results take (the machine's streaming bound; kernel / floor "
+        "is how far above it the kernel runs). RegularGridInterpolator (linear, "
         "extrapolating) gets the same points as a list.")
     say("")
     rows = []
@@ -345,12 +371,15 @@ def main():
         for m in (1, 2):
             ker, lit, ref = kernel_grid(d, m), literal_grid(d, 1, m), reference_grid(d, 1, m)
             peer = rgi.get((d, m))
+            loop, floor = o3loop_grid(d, 1, m), floor_grid(1)
             rows.append([d, m, num(ker), num(lit), ratio(lit, ker), num(ref), ratio(ref, ker),
                          bits(mods.same_bits("kernel/gridlin/" + grid_cfg(d, 1, m))),
-                         num(peer), ratio(peer, ker), ratio(peer, lit)])
+                         num(peer), ratio(peer, ker), ratio(peer, lit),
+                         num(loop), ratio(loop, ker), num(floor), ratio(ker, floor)])
     say(markdown(["D", "M", "kernel", "plain literal", "plain / kernel", "reference",
                   "reference / kernel", "same bits", "RegularGridInterpolator", "RGI / kernel",
-                  "RGI / plain"], rows))
+                  "RGI / plain", "-O3 loop", "-O3 loop / kernel", "floor", "kernel / floor"],
+                 rows))
     say("")
 
     # ---- gridlin modules ----------------------------------------------------------
@@ -369,13 +398,16 @@ def main():
             ours, lit = module_pp(mod["name"], "nodes:20"), literal_grid(d, k, m)
             r = octave_rows.get(mod["name"], {})
             same = r.get("same_bits")
+            loop, floor = o3loop_grid(d, k, m), floor_grid(k)
             rows.append([mod["name"], f"{d} {k} {m}", num(ours), num(lit), ratio(lit, ours),
                          bits(mods.same_bits(f"module/{mod['name']}/nodes:20")),
                          num(r.get("ours_ns")), num(r.get("interpn_ns")),
                          ratio(r.get("interpn_ns"), r.get("ours_ns")),
-                         "–" if same is None else ("all" if same == 1 else f"{100 * same:.1f}%")])
+                         "–" if same is None else ("all" if same == 1 else f"{100 * same:.1f}%"),
+                         num(loop), ratio(loop, ours), num(floor), ratio(ours, floor)])
     say(markdown(["module", "D K M", "testhost", "plain literal", "plain / ours", "same bits",
-                  "Octave: ours", "interpn", "interpn / ours", "equal to interpn"], rows))
+                  "Octave: ours", "interpn", "interpn / ours", "equal to interpn", "-O3 loop",
+                  "-O3 loop / ours", "floor", "ours / floor"], rows))
     say("")
 
     # ---- node count -----------------------------------------------------------------
@@ -394,6 +426,8 @@ def main():
                         kernel_grid(2, 2, 2000, "/sorted")),
                        ("plain literal M=1", literal_grid(2, 1, 1), literal_grid(2, 1, 1, 2000)),
                        ("plain literal M=2", literal_grid(2, 1, 2), literal_grid(2, 1, 2, 2000)),
+                       ("-O3 loop M=1", o3loop_grid(2, 1, 1), o3loop_grid(2, 1, 1, 2000)),
+                       ("-O3 loop M=2", o3loop_grid(2, 1, 2), o3loop_grid(2, 1, 2, 2000)),
                        ("gridlin211d (direct)", module_pp("gridlin211d", "nodes:20"),
                         module_pp("gridlin211d", "nodes:2000")),
                        ("gridlin211 (copying: copies the 4 x 10^6-value node array per call)",

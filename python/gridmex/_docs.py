@@ -11,13 +11,16 @@ _READING = """\
 In Python (gridmex.{name}):
   Inputs by position, as above. A numpy array of two or more dimensions has
   shape[0] rows and the product of the others as columns, read in
-  column-major order whatever its memory order (V[i1, i2, ...] is the node at
-  (i1, i2, ...)); a 1-D array is a vector in every role (grid vector or query
-  vector); a float or 0-d array is a scalar. float64 only: lists, ints,
-  float32 and complex are refused with {name}:notRealDouble.
+  column-major order whatever its memory order or strides (V[i1, i2, ...] is
+  the node at (i1, i2, ...)); {copies}. A 1-D array is a vector in every
+  role (grid vector or query vector); a float, int or 0-d array is a scalar;
+  lists and tuples are read as numpy arrays. Integer and boolean values are
+  converted when a double holds them exactly; float32, complex and other
+  objects are refused with {name}:notRealDouble, saying what was passed.
   A refusal raises gridmex.Refused, whose identifier is {name}:REASON.
   Results are Fortran-ordered float64 arrays{vector}: {outputs}
-  (nargout=n returns only the first n).
+  (nargout=n returns only the first n). The interpreter lock is released
+  while the module computes.
 """
 
 
@@ -30,13 +33,7 @@ def _help_text(name):
 def _signature(name, text, k):
     """name(a, b, ..., /, *, nargout=K) from the usage line of the help."""
     m = re.search(re.escape(name) + r"\(([^)]*)\)", text)
-    names = [a.strip() for a in m.group(1).split(",")] if m else []
-    # Python names: lower case where two would differ only by case (v, V).
-    seen, args = set(), []
-    for a in names:
-        b = a if a.lower() not in seen else a + "_"
-        seen.add(a.lower())
-        args.append(b)
+    args = [a.strip() for a in m.group(1).split(",")] if m else []
     return f"{name}({', '.join(args + ['/', '*', f'nargout={k}'])})"
 
 
@@ -145,6 +142,13 @@ def docstring(name, family, d, k, q):
     else:
         vector = " shaped as the host's outputs"
     outputs = "one array" if k == 1 else f"a tuple of {k} arrays"
+    if family in ("gridlind", "gridlinr"):
+        copies = ("a Fortran-ordered float64 array is read in place, the values "
+                  "it reads of any other gathered once into a copy")
+    else:
+        copies = "the values it reads are gathered from any array straight into its own copy"
+    if q == "F":
+        vector = ", shaped as X1 (1-D for 1-D coordinate arrays)"
     return (_signature(name, text, k) + "\n--\n\n" + text + "\n"
-            + _READING.format(name=name, vector=vector, outputs=outputs) + "\n"
+            + _READING.format(name=name, vector=vector, outputs=outputs, copies=copies) + "\n"
             + example(name, family, d, k, q))

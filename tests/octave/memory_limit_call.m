@@ -1,5 +1,5 @@
 function memory_limit_call(name, mode)
-  % One call of module `name` on inputs large enough that each of its
+  % One call of module `name` (any module, all its outputs) on inputs large enough that each of its
   % allocations (work arrays, outputs) is hundreds of times any other memory
   % it takes. mode 'probe': print the process's peak address space after the
   % inputs are made (VmPeak, kB) and the size of one large array (kB).
@@ -19,8 +19,9 @@ function memory_limit_call(name, mode)
     return;
   end
   try
-    r = feval(name, args{:});
-    assert(all(isfinite(r(:))));
+    r = cell(1, outputs_of(name));
+    [r{:}] = feval(name, args{:});
+    for k = 1:numel(r), assert(all(isfinite(r{k}(:)))); end
     printf('ok\n');
   catch err
     printf('%s\n', err.identifier);
@@ -32,23 +33,38 @@ function memory_limit_call(name, mode)
 end
 
 function [args, large] = inputs_for(name, small)
+  % Any module, from its name: D dimensions, K arrays, Q query vectors (the
+  % first long, the others of one value), every other input small.
   if nargin < 2, small = false; end
-  switch name
-    case {'gridlin211', 'gridlin211d'}
+  t = regexp(name, '^([a-z]+)(\d)(\d)(\d?)', 'tokens', 'once');
+  family = t{1}; D = str2double(t{2}); K = str2double(t{3}); Q = str2double(t{4});
+  switch family
+    case {'gridlin', 'gridlinr'}
       m = ifelse(small, 3, 2e7);
-      args = {[0 1], [0 1], 0.5, zeros(m, 1) + 0.25, 1:4};
+      args = [repmat({[0 1]}, 1, D), repmat({0.5}, 1, D - Q), {zeros(m, 1) + 0.25}, ...
+              repmat({0.5}, 1, Q - 1), arrays(2 * ones(1, D), K)];
       large = 8 * m;
-    case 'orthoeval211_T'
+    case 'orthoeval'
       m = ifelse(small, 3, 2e7);
       [C, E] = chebyshev_tables(3);
-      args = {[0 1], [0 1], 0.3, zeros(m, 1) + 0.25, [1 2; 3 4], C, E};
+      args = [repmat({[0 1]}, 1, D), repmat({0.3}, 1, D - Q), {zeros(m, 1) + 0.25}, ...
+              repmat({0.5}, 1, Q - 1), arrays(2 * ones(1, D), K), {C, E}];
       large = 8 * m;
-    case 'orthocoef21'
+    case 'orthocoef'  % m x m node arrays (m x m x 1 ... for D > 2)
       m = ifelse(small, 3, 1500);
       [C, E, X] = chebyshev_tables(m + 1);
-      args = {1, 1, ones(m), C, E, X};
+      args = [repmat({1}, 1, D), repmat({ones(m)}, 1, K), {C, E, X}];
       large = 8 * m * m;
   end
+end
+
+function a = arrays(extents, K)
+  a = cell(1, K);
+  for k = 1:K, a{k} = k * ones([extents 1]); end
+end
+
+function k = outputs_of(name)
+  k = str2double(regexp(name, '^[a-z]+\d(\d)', 'tokens', 'once'){1});
 end
 
 function r = ifelse(c, a, b)

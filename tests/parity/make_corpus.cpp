@@ -4,7 +4,17 @@
 // coordinates on nodes and interval ends, empty queries, fewer outputs) and
 // the calls every module must refuse, each with the outcome this build gives.
 //
-//   make_corpus MODULE_DIR SUFFIX CORPUS
+//   make_corpus MODULE_DIR SUFFIX CORPUS [REFUSALS]
+//
+// REFUSALS, when given, receives the refusal corpus that the Octave refusal
+// test replays: for each module, a valid base call, the same with no output
+// asked for and inputs past those read of every class, and every fault of the
+// refusal matrix (tests/registry/refusal_faults.h) put into the base call,
+// with this build's outcomes. Left to the emulated host's tests, so that the
+// file stays small and its replay fast: faults whose inputs hold more than
+// 65536 values (the size limits reached by long grid vectors), and three in
+// four of the inputs of other classes (every position and every class still
+// come up).
 //
 // The golden tables (tests/golden) join the corpus with the tables' results as
 // their outcomes: each is run here first and must give those bits, and every
@@ -13,6 +23,8 @@
 // The calls are the families' (corpus_call and corpus_refusals in
 // FOLDER/testing.h), drawn from a generator seeded by the module's name
 // (tests/registry/corpus_values.h), the same on every machine.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +35,7 @@
 #include "tests/families.h"
 #include "tests/golden/golden_table.h"
 #include "tests/registry/family_testing.h"
+#include "tests/registry/refusal_faults.h"
 
 namespace {
 
@@ -98,11 +111,89 @@ bool golden_cases(const std::string& dir, const std::string& suffix, std::vector
     return differing == 0;
 }
 
+// A call built through the emulated host as a case of the corpus. Trailing
+// +0.0 values are left out (the format reads them as 0).
+Case as_case(const ModuleConfig& c, const fuzz_calls::CallInputs& in) {
+    Case cs;
+    cs.module = c.name;
+    cs.nlhs = in.nlhs;
+    for (const fuzz_calls::Arg& a : in.args) {
+        corpus::Array x = corpus::capture(a.h);
+        x.complex = a.complex;
+        x.sparse = a.sparse;
+        if (a.complex || a.sparse) x.values.clear();
+        while (!x.values.empty() && x.values.back() == 0.0 && !std::signbit(x.values.back()))
+            x.values.pop_back();
+        cs.inputs.push_back(std::move(x));
+    }
+    return cs;
+}
+
+int64_t values_in(const Case& cs) {
+    int64_t n = 0;
+    for (const corpus::Array& a : cs.inputs) n += static_cast<int64_t>(a.values.size());
+    return n;
+}
+
+// The refusal corpus's cases of one module, with their outcomes.
+std::vector<Case> refusal_cases(const ModuleConfig& c, const testhost::Module& module, uint32_t seed) {
+    using namespace fuzz_calls;
+    std::vector<Case> cases;
+    auto add = [&](const CallInputs& in) {
+        Case cs = as_case(c, in);
+        if (values_in(cs) > 65536) return;
+        corpus::run(module, cs);
+        cases.push_back(std::move(cs));
+    };
+    Layout l;
+    CallInputs base;
+    refusal_faults::base_call(c, l, seed, base);
+    add(base);
+    {
+        CallInputs extra;
+        refusal_faults::base_call(c, l, seed, extra);
+        extra.nlhs = 0;
+        for (testhost::ClassId cls : detail::other_classes) extra.add(class_arg(cls, {2, 2}));
+        add(extra);
+    }
+    long classes = 0;
+    for (const family_testing::Fault& f : refusal_faults::faults_for(l, base)) {
+        // Of the inputs of other classes, every fourth: each position and
+        // each class still come up (the emulated host tries them all).
+        if (f.reason == "notRealDouble" && classes++ % 4 != 0) continue;
+        CallInputs in;
+        refusal_faults::base_call(c, l, seed, in);
+        f.apply(in);
+        add(in);
+    }
+    return cases;
+}
+
+bool write_refusals(const std::string& dir, const std::string& suffix, const std::string& path) {
+    std::vector<Case> all;
+    uint32_t seed = 700;
+    for (const ModuleConfig& c : built_modules) {
+        ++seed;
+        if (!test_families::find_family(c.family)) continue;
+        testhost::Module module(dir + "/" + c.name + suffix);
+        for (Case& cs : refusal_cases(c, module, seed)) all.push_back(std::move(cs));
+    }
+    std::string error;
+    if (!corpus::write_file(path, all, error)) {
+        std::fprintf(stderr, "make_corpus: %s\n", error.c_str());
+        return false;
+    }
+    long refused = 0;
+    for (const Case& cs : all) refused += !cs.ok;
+    std::printf("refusal corpus: %zu cases (%ld refused)\n", all.size(), refused);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_corpus MODULE_DIR SUFFIX CORPUS\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: make_corpus MODULE_DIR SUFFIX CORPUS [REFUSALS]\n");
         return 2;
     }
     const std::string dir = argv[1], suffix = argv[2];
@@ -129,5 +220,6 @@ int main(int argc, char** argv) {
     }
     std::printf("case corpus: %zu modules, %zu cases (%ld refused), %ld output values\n",
                 sizeof built_modules / sizeof built_modules[0], all.size(), refused, values);
+    if (argc == 5 && !write_refusals(dir, suffix, argv[4])) return 1;
     return 0;
 }

@@ -6,21 +6,14 @@ function replay_corpus(corpus_path, module_dir, results_path)
   % Prints "NAME equal/total" per module, writes "NAME EQUAL TOTAL" lines to
   % results_path and exits non-zero unless every case is equal.
   addpath(module_dir);
-  f = fopen(corpus_path, 'r', 'ieee-le');
-  if f < 0
-    error('cannot open %s', corpus_path);
-  end
-  if ~strcmp(fread(f, [1 8], 'uint8=>char'), 'GMXCORP1')
-    error('%s is not a case corpus', corpus_path);
-  end
-  count = u32(f);
+  cases = read_corpus(corpus_path);
   names = {};
   equal = [];
   total = [];
   mismatches = 0;
   message_notes = 0;
-  for i = 1:count
-    c = read_case(f);
+  for i = 1:numel(cases)
+    c = cases{i};
     j = find(strcmp(names, c.module));
     if isempty(j)
       % The module itself, not one of the same name from elsewhere on the path.
@@ -47,7 +40,6 @@ function replay_corpus(corpus_path, module_dir, results_path)
       end
     end
   end
-  fclose(f);
   out = fopen(results_path, 'w');
   for j = 1:numel(names)
     printf('  %-16s %d/%d\n', names{j}, equal(j), total(j));
@@ -63,7 +55,7 @@ function [same, why, note] = replay(c)
   same = false;
   why = '';
   note = 0;
-  in = cellfun(@make_input, c.inputs, 'UniformOutput', false);
+  in = cellfun(@corpus_input, c.inputs, 'UniformOutput', false);
   slots = max(c.nlhs, 1);
   out = cell(1, slots);
   try
@@ -104,8 +96,8 @@ function [same, why, note] = replay(c)
       why = sprintf('output %d is not a real double array', k);
       return;
     end
-    if ~isequal(size(g), listed(e.dims))
-      why = sprintf('output %d has dimensions %s, expected %s', k, mat2str(size(g)), mat2str(listed(e.dims)));
+    if ~isequal(size(g), corpus_dims(e.dims))
+      why = sprintf('output %d has dimensions %s, expected %s', k, mat2str(size(g)), mat2str(corpus_dims(e.dims)));
       return;
     end
     expected = zeros(numel(g), 1, 'uint64');
@@ -119,70 +111,4 @@ function [same, why, note] = replay(c)
     end
   end
   same = true;
-end
-
-% The host lists no trailing extents of 1 beyond the second, and at least two.
-function d = listed(d)
-  d = double(d(:)');
-  while numel(d) > 2 && d(end) == 1
-    d(end) = [];
-  end
-  d = [d, ones(1, 2 - numel(d))];
-end
-
-function a = make_input(x)
-  d = listed(x.dims);
-  if x.sparse
-    a = sparse(d(1), d(2));
-  elseif x.complex
-    a = complex(zeros(d));
-  else
-    switch x.class_id
-      case 1, a = cell(d);
-      case 3, a = false(d);
-      case 4, a = char(zeros(d));
-      case 7, a = zeros(d, 'single');
-      case 12, a = zeros(d, 'int32');
-      otherwise
-        a = zeros(d);
-        a(1:numel(x.bits)) = typecast(x.bits, 'double');
-    end
-  end
-end
-
-function c = read_case(f)
-  c.module = str(f);
-  c.nlhs = double(fread(f, 1, 'int32=>int32'));
-  n = u32(f);
-  c.inputs = cell(1, n);
-  for i = 1:n
-    c.inputs{i} = read_array(f);
-  end
-  c.ok = u32(f) ~= 0;
-  c.error_id = str(f);
-  c.error_message = str(f);
-  n = u32(f);
-  c.outputs = cell(1, n);
-  for i = 1:n
-    if u32(f) ~= 0
-      c.outputs{i} = read_array(f);
-    end
-  end
-end
-
-function a = read_array(f)
-  a.class_id = double(fread(f, 1, 'int32=>int32'));
-  flags = u32(f);
-  a.complex = bitand(flags, 1) ~= 0;
-  a.sparse = bitand(flags, 2) ~= 0;
-  a.dims = double(fread(f, u32(f), 'int32=>int32'))';
-  a.bits = fread(f, u32(f), '*uint64');
-end
-
-function n = u32(f)
-  n = double(fread(f, 1, 'uint32=>uint32'));
-end
-
-function s = str(f)
-  s = fread(f, [1 u32(f)], 'uint8=>char');
 end

@@ -35,12 +35,8 @@ def test_coefficients_then_series_give_back_a_polynomial():
     assert np.array_equal(line.view(np.uint64), same.reshape(-1).view(np.uint64))
 
 
-def test_orders_must_be_floats():
+def test_orders_may_be_ints():
     C, E, X = gridmex.chebyshev_tables(4)
-    F = np.ones((3, 3))
-    try:
-        gridmex.orthocoef21(2, 2, F, C, E, X)
-    except gridmex.Refused as e:
-        assert e.identifier == "orthocoef21:notRealDouble"
-    else:
-        raise AssertionError("an int order was accepted")
+    F = np.arange(9.0).reshape(3, 3)
+    assert np.array_equal(gridmex.orthocoef21(2, 2, F, C, E, X).view(np.uint64),
+                          gridmex.orthocoef21(2.0, 2.0, F, C, E, X).view(np.uint64))

@@ -3,6 +3,8 @@ notes and an example that runs."""
 import doctest
 import inspect
 import os
+import pydoc
+import re
 
 import pytest
 
@@ -37,3 +39,25 @@ def test_signatures_come_from_the_usage_lines():
     s = inspect.signature(gridmex.orthocoef32)
     assert list(s.parameters)[:3] == ["N1", "N2", "N3"]
     assert s.parameters["nargout"].default == 2
+
+
+def test_package_conventions():
+    with open(os.path.join(os.path.dirname(table), "..", "CMakeLists.txt")) as f:
+        assert f"VERSION {gridmex.__version__} " in f.read()
+    here = os.path.dirname(gridmex.__file__)
+    assert os.path.exists(os.path.join(here, "py.typed"))
+    with open(os.path.join(here, "__init__.pyi")) as f:
+        stub = f.read()
+    assert ("def gridlin211(g1: ArrayLike, g2: ArrayLike, s1: ArrayLike, v: ArrayLike, "
+            "V: ArrayLike, /, *, nargout: int = 1) -> NDArray[np.float64]: ...") in stub
+    assert all(f"def {n}(" in stub for n in names)
+    compile(stub, "__init__.pyi", "exec")
+
+
+@pytest.mark.parametrize("name", names)
+def test_help_shows_the_usage_names_and_no_self(name):
+    text = pydoc.render_doc(getattr(gridmex, name), renderer=pydoc.plaintext)
+    assert "builtins.int" not in text and "_," not in text and "_)" not in text
+    usage = re.search(re.escape(name) + r"\(([^)]*)\)", getattr(gridmex, name).__doc__)
+    params = [p for p in inspect.signature(getattr(gridmex, name)).parameters][:-1]
+    assert params == [a.strip() for a in usage.group(1).split(",")]

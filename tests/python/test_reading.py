@@ -55,25 +55,70 @@ def test_scalars_are_floats_or_single_values():
         assert np.array_equal(bits(gridmex.gridlin211(g1, g2, s, v, V)), bits(expected))
 
 
-@pytest.mark.parametrize("position, value", [
-    (1, list(g1)),                       # lists are not converted
-    (2, np.arange(7)),                   # ints
-    (3, 1),                              # a Python int as a scalar
-    (3, True),
-    (4, v.astype(np.float32)),
-    (5, V.astype(complex)),
-    (5, None),
-    (4, "v"),
+@pytest.mark.parametrize("name", ["gridlin211", "gridlin211d"])
+def test_exact_numbers_of_other_types_are_converted(name):
+    f = getattr(gridmex, name)
+    expected = f(g1, np.arange(7.0), 1.0, v, V)
+    n7 = np.arange(7)
+    for args in [
+        (list(g1), n7, 1, v, V),                             # a list, an int array, an int
+        (tuple(g1), n7.astype(np.uint8), True, list(v), V.tolist()),
+        (g1, n7.astype(np.int32)[::-1][::-1], np.int64(1), v, V),
+        (g1, np.array([0, 1, 2, 3, 4, 5, 6], dtype=np.uint64), np.array(1), v, V),
+    ]:
+        assert np.array_equal(bits(f(*args)), bits(expected))
+    booleans = np.array([[True, False], [False, True]])
+    assert np.array_equal(bits(f(g1[:2], g1[:2], 0.5, v[:3], booleans)),
+                          bits(f(g1[:2], g1[:2], 0.5, v[:3], booleans.astype(float))))
+
+
+@pytest.mark.parametrize("position, value, said", [
+    (4, v.astype(np.float32), "It is a numpy array of dtype float32."),
+    (5, V.astype(complex), "It is a numpy array of dtype complex128."),
+    (5, None, "It is None."),
+    (4, "v", "It is a str."),
+    (1, ["a", "b"], "It is a list that numpy reads as an array of dtype <U1."),
+    (3, 2**53 + 1, "It is the int 9007199254740993, which no double holds exactly."),
+    (5, np.ma.masked_array(V, V > 0), "It is a numpy masked array, whose mask the modules "
+                                      "would ignore (pass a.filled(value) or a.data)."),
 ])
 @pytest.mark.parametrize("name", ["gridlin211", "gridlin211d"])
-def test_what_is_not_float64_is_refused(name, position, value):
+def test_what_no_double_holds_is_refused_with_what_it_is(name, position, value, said):
     args = [g1, g2, 0.3, v, V]
     args[position - 1] = value
     with pytest.raises(gridmex.Refused) as e:
         getattr(gridmex, name)(*args)
     assert e.value.identifier == f"{name}:notRealDouble"
-    assert str(e.value) == f"{name}: input {position} must be a real, full double array."
+    assert str(e.value) == f"{name}: input {position} must be a real, full double array. {said}"
     assert isinstance(e.value, ValueError)
+
+
+def test_an_integer_array_value_no_double_holds_is_refused_where_it_is_read():
+    big = np.zeros((5, 7), dtype=np.int64)
+    big[3, 1] = 2**53 + 1                                   # column-major index 8
+    for name in ("gridlin211", "gridlin211d"):
+        with pytest.raises(gridmex.Refused) as e:
+            getattr(gridmex, name)(g1, g2, 0.3, v, big)
+        assert e.value.identifier == f"{name}:notRealDouble"
+        assert "input 5 holds an integer at index 8" in str(e.value)
+    extra = np.full(3, 2**63 - 1)                           # an input the module does not read
+    assert gridmex.gridlin211(g1, g2, 0.3, v, V, extra).shape == (11,)
+
+
+def test_a_query_vector_of_two_long_axes_is_refused():
+    for name in ("gridlin211", "gridlin211d", "orthoeval211_T"):
+        args = ([g1, g2, 0.3, v.reshape(1, -1), V] if name.startswith("gridlin") else
+                [np.array([-1.0, 1.0])] * 2 + [0.3, v.reshape(1, -1), np.ones((2, 2))]
+                + list(gridmex.chebyshev_tables(3)[:2]))
+        f = getattr(gridmex, name)
+        row = f(*args)                                      # (1, m) and (m, 1): vectors
+        args[3] = v.reshape(-1, 1)
+        assert np.array_equal(bits(f(*args)), bits(row))
+        args[3] = np.ones((3, 4))
+        with pytest.raises(gridmex.Refused) as e:
+            f(*args)
+        assert e.value.identifier == f"{name}:notAVector"
+        assert "input 4 (query vector) has shape (3, 4)" in str(e.value)
 
 
 def test_refusals_keep_the_hosts_identifiers():
@@ -100,6 +145,18 @@ def test_nargout_asks_for_the_first_outputs():
                           bits(both[0]))
     with pytest.raises(TypeError):
         gridmex.gridlin211(g1, g2, 0.3, v, V, outputs=1)
+
+
+def test_nargout_beyond_the_outputs_is_refused_by_one_rule():
+    for n, said in [(3, "3 were"), (1000, "1000 were"), (1001, "1001 were"),
+                    (2**64, "nargout=18446744073709551616 was")]:
+        with pytest.raises(gridmex.Refused) as e:
+            gridmex.gridlin321d(g1, g2, g3, 0.1, 0.2, v, V3, V3, nargout=n)
+        assert e.value.identifier == "gridlin321d:tooManyOutputs"
+        assert str(e.value) == f"gridlin321d: at most 2 outputs can be returned, {said} asked for."
+    for n, error in [(-1, ValueError), (-2**70, ValueError), (True, TypeError), (1.0, TypeError)]:
+        with pytest.raises(error):
+            gridmex.gridlin321d(g1, g2, g3, 0.1, 0.2, v, V3, V3, nargout=n)
 
 
 def test_empty_query_vectors_give_empty_results():

@@ -3,7 +3,8 @@
 // Every family word of config/modules.table is registered once, in its
 // folder's family.cmake, with a TESTING type: a struct in FOLDER/testing.h
 // whose static functions below are everything the shared tests know of the
-// family. The shared tests (fuzz harnesses, refusal matrix, 32-bit sizes, case
+// family (deriving from family_testing::Words, at the end of this file, gives
+// it the words of these signatures as member types). The shared tests (fuzz harnesses, refusal matrix, 32-bit sizes, case
 // corpus, golden tables, the Octave refusal replay) iterate the generated
 // registry (test_registry.h, see tests/families.h) and call these functions;
 // none of them names a family. Each consumer instantiates only the functions
@@ -98,6 +99,26 @@ enum class CorpusKind {
     plain,       // small sizes, the special values that matter
     large,       // lengths past a block of lanes
     odd_shapes,  // inputs of other shapes that read the same (rows, matrices, extra values)
+};
+
+// The words above as member types, for a family's TESTING struct to derive
+// from (struct Testing : family_testing::Words { ... }).
+struct Words {
+    using Arg = fuzz_calls::Arg;
+    using BuildOptions = family_testing::BuildOptions;
+    using ByteSource = family_testing::ByteSource;
+    using CallInputs = family_testing::CallInputs;
+    using CorpusInputs = family_testing::CorpusInputs;
+    using CorpusKind = family_testing::CorpusKind;
+    using CorpusRng = family_testing::CorpusRng;
+    using Expectation = family_testing::Expectation;
+    using Fault = family_testing::Fault;
+    using Layout = family_testing::Layout;
+    using Planned = fuzz_calls::detail::Planned;
+    using Results = family_testing::Results;
+    using Seen = family_testing::Seen;
+    using SizeCase = family_testing::SizeCase;
+    using Verdict = family_testing::Verdict;
 };
 
 }  // namespace family_testing
