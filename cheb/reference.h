@@ -83,9 +83,9 @@ inline std::vector<double> dct(const std::vector<double>& f) {
     for (int64_t k = 0; k < h; ++k) w.push_back({v[2 * k], v[2 * k + 1]});
     const std::vector<Complex> W = fft(w);
     for (int64_t j = 0; j < n; ++j) {
-        const Complex a = W[j % h], b = {W[(h - j % h) % h].re, -W[(h - j % h) % h].im};
-        const Complex e = {(a.re + b.re) * 0.5, (a.im + b.im) * 0.5};
-        const Complex o = {(a.im - b.im) * 0.5, -((a.re - b.re) * 0.5)};
+        const Complex a = W[j % h], b = W[(h - j % h) % h];
+        const Complex e = {(a.re + b.re) * 0.5, (a.im - b.im) * 0.5};
+        const Complex o = {(a.im + b.im) * 0.5, (a.re - b.re) * -0.5};
         const Complex t = times(root(j, n), o);
         const Complex V = {e.re + t.re, e.im + t.im};
         // cos(pi j / 2n) and sin(pi j / 2n) = cos(pi (n - j) / 2n)

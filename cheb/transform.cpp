@@ -190,12 +190,15 @@ void chebfit(int dims, const int32_t* n, const double* F, double* C, double* scr
                 for (int32_t k = 0; k < h; ++k) w[k] = {v[2 * k], v[2 * k + 1]};
                 fft(h, w, 1, W, tw, h);
                 // V_j = E_j + e^(-2 pi i j / n) O_j, E_j = (W_j + conj W_(h-j)) * 0.5,
-                // O_j = (W_j - conj W_(h-j)) * (-0.5 i); X_j = Re(e^(-i pi j / 2n) V_j).
+                // O_j = (W_j - conj W_(h-j)) * (-0.5 i); X_j = Re(e^(-i pi j / 2n) V_j),
+                // with b = W_(h-j) itself.
                 for (int32_t j = 0; j < nd; ++j) {
                     const int32_t jj = j < h ? j : j - h, mirror = jj == 0 ? 0 : h - jj;
-                    const Complex a = W[jj], b = {W[mirror].re, -W[mirror].im};
-                    const Complex e = {(a.re + b.re) * 0.5, (a.im + b.im) * 0.5};
-                    const Complex o = {(a.im - b.im) * 0.5, -((a.re - b.re) * 0.5)};
+                    // No value is negated: a NaN keeps its sign, whichever
+                    // operand a build's code passes it on from.
+                    const Complex a = W[jj], b = W[mirror];
+                    const Complex e = {(a.re + b.re) * 0.5, (a.im - b.im) * 0.5};
+                    const Complex o = {(a.im + b.im) * 0.5, (a.re - b.re) * -0.5};
                     const Complex to = times(post[j], o);
                     const Complex V = {e.re + to.re, e.im + to.im};
                     X[j] = half[j].re * V.re + half[j].im * V.im;

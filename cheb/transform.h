@@ -24,9 +24,11 @@
 //     W = fft(w): for N even, E = fft(w_0, w_2, ...), O = fft(w_1, w_3, ...),
 //       W_k = E_k + r(k, N) O_k, W_(k+N/2) = E_k - r(k, N) O_k (k < N/2);
 //       for N odd, W_j = sum over k = 0..N-1 from (+0, +0) of w_k r(jk mod N, N);
-//     for j = 0..n-1: a = W_(j mod h), b = conj W_((h - j mod h) mod h),
-//       e = ((a.re + b.re) * 0.5, (a.im + b.im) * 0.5),
-//       o = ((a.im - b.im) * 0.5, -((a.re - b.re) * 0.5)),
+//     for j = 0..n-1: a = W_(j mod h), b = W_((h - j mod h) mod h),
+//       e = ((a.re + b.re) * 0.5, (a.im - b.im) * 0.5),
+//       o = ((a.im + b.im) * 0.5, (a.re - b.re) * -0.5)
+//       (E_j and O_j = (W_j - conj W_(h-j)) / 2i; no value is negated, so a
+//       NaN keeps its sign whatever the order of a sum's operands),
 //       V = e + r(j, n) o,
 //       X_j = cospi_ratio(j, 2n) * V.re + cospi_ratio(n - j, 2n) * V.im.
 // Cosines: numeric::cospi_ratio, correctly rounded, so every one is the same
