@@ -37,7 +37,8 @@ template <int D, int K, int M>
 void multilinear_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
                        const int32_t* m, const double* const* q, const double* const* V,
                        double* const* R) {
-    batch_on_lane_path<D, K, M>(BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
+    batch_on_path<D, K, M>(numeric::lane_path(),
+                           BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
 }
 
 // Any configuration, chosen at run time (for tests, tools and benchmarks),
