@@ -26,7 +26,8 @@ BENCH_EXES    := bench/modules/bench_modules:modules \
                  bench/chebyshev/bench_chebyshev_kernels:chebyshev_kernels \
                  bench/gridlin/bench_gridlin_kernels:gridlin_kernels \
                  bench/pow/bench_pow:pow \
-                 bench/gridlinr/bench_gridlinr:gridlinr
+                 bench/gridlinr/bench_gridlinr:gridlinr \
+                 bench/work_memory/bench_work_memory:work_memory
 
 .PHONY: bench bench-build
 
