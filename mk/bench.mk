@@ -27,6 +27,7 @@ BENCH_EXES    := bench/modules/bench_modules:modules \
                  bench/gridlin/bench_gridlin_kernels:gridlin_kernels \
                  bench/pow/bench_pow:pow \
                  bench/gridlinr/bench_gridlinr:gridlinr \
+                 bench/work_memory/bench_work_memory:work_memory \
                  bench/cheb/bench_cheb:cheb
 
 .PHONY: bench bench-build

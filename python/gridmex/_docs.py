@@ -143,16 +143,22 @@ def _cheb(name, q):
     return lines, checks, what
 
 
+# The example of each family word; a family without one gets none.
+_EXAMPLES = {
+    "gridlin": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlind": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlinr": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "orthoeval": _orthoeval,
+    "orthocoef": lambda name, d, k, q: _orthocoef(name, d, k),
+    "cheb": lambda name, d, k, q: _cheb(name, q),
+}
+
+
 def example(name, family, d, k, q):
-    """The lines of a doctest calling the module."""
-    if family in ("gridlin", "gridlind", "gridlinr"):
-        lines, checks, what = _gridlin(name, d, k, int(q))
-    elif family == "cheb":
-        lines, checks, what = _cheb(name, q)
-    elif family == "orthoeval":
-        lines, checks, what = _orthoeval(name, d, k, q)
-    else:
-        lines, checks, what = _orthocoef(name, d, k)
+    """The lines of a doctest calling the module ("" for a family with no example)."""
+    if family not in _EXAMPLES:
+        return ""
+    lines, checks, what = _EXAMPLES[family](name, d, k, q)
     body = [">>> " + l for l in lines]
     for c in checks:
         body += [">>> " + (c if c.startswith("bool(") else f"bool({c})"), "True"]
