@@ -17,30 +17,46 @@
 //     includes what it needs at its top, as any file does, numeric/
 //     lane_types.h among them, and puts its lane code between
 //         LANE_BEGIN(fam)   // namespace fam::<path>, compiled for the path
+//         template <int D>
 //         void sums(const SumsCall& call) { ... Vec, load, store ... }
+//         template void sums<2>(const SumsCall&);   // the configurations
 //         LANE_END
 //     Inside, the path's lane type is in scope (numeric/lane_types.h: Vec,
 //     Mask, width, load, store, broadcast, load_pairs, limited_cells). The
 //     body may call any ordinary inline function or template of the tree:
 //     those are compiled for the baseline outside the region and inlined
-//     into it. Headers are never included inside the region (it is a
-//     namespace), so no include order matters.
+//     into it. Lane helpers shared between kernels are headers of the same
+//     form, their functions in an anonymous namespace within the region
+//     (each body its own copy, inlined as in one file): numeric/
+//     tensor_lane_sums.h and numeric/lane_integer_powers.h, in
+//     numeric::in_lanes::<path>, called as numeric::in_lanes::LANE_PATH::f
+//     (numeric/lane_block.h gives their block of 16 lanes). Headers are never
+//     included inside a region (it is a namespace), so no include order
+//     matters.
 //  2. Its CMakeLists.txt compiles the body once per path:
 //         include(${PROJECT_SOURCE_DIR}/numeric/kernel_library.cmake)
 //         lane_sources(sums_paths fam/sums_lanes.cpp)
-//         add_library(fam_kernels STATIC fam/sums.cpp ${sums_paths})
+//         kernel_library(fam_kernels sums.cpp ${sums_paths})
 //     (each generated file sets LANE_PATH to its path and includes the body;
-//     a path this build leaves out compiles to nothing).
+//     a path this build leaves out compiles to nothing). For one object per
+//     configuration, table_configurations lists config/modules.table's, and
+//     lane_sources(... NAME stem DEFINE "FAM_CONFIGURATION 2, 1, 1") compiles
+//     the body once per path with that macro (gridlin/CMakeLists.txt).
 //  3. A header declares the body's entry on every path, and the kernel's
 //     ordinary entry runs the chosen one:
-//         #define FAM_SUMS(path) namespace path { void sums(const SumsCall&); }
+//         #define FAM_SUMS(p) namespace p { template <int D> void sums(const SumsCall&); }
 //         LANE_ALL_PATHS(FAM_SUMS)
 //         ...
-//         LANE_DISPATCH(numeric::lane_path(), sums(call));
-//     which calls avx2::sums(call), sse2::sums(call) or portable::sums(call)
-//     (entries return nothing: results go through their arguments).
-//  4. The tests run every path through the public entry: a test derived
-//     from tests/lane_path_test.h's LanePathTest runs once per path
+//         LANE_DISPATCH(numeric::lane_path(), sums<D>(call));
+//     which calls avx2::sums<D>(call), sse2::sums<D>(call) or
+//     portable::sums<D>(call) of the enclosing namespace (entries return
+//     nothing: results go through their arguments). The configuration (D,
+//     K, M) is a template parameter from the module's entry down.
+//     A module's entry takes numeric::lane_path(), an entry that takes the
+//     configuration at run time (for tests and tools) any_lane_path(): the
+//     portable path then stays out of the modules of builds with SSE2.
+//  4. The tests run every path through the public entry: a test of a suite
+//     derived from tests/lane_path_test.h's LanePathTest runs once per path
 //     (LANE_PATH_TESTS(Suite)), the path forced for its duration
 //     (numeric::ForcedLanePath), and compares bits with the reference.
 //
@@ -104,6 +120,22 @@
         }                                                                    \
     } while (0)
 
+// The function `name` (a function of the path's namespace, as in
+// LANE_DISPATCH) of the given path, as a pointer: for a kernel that calls it
+// many times per call.
+#if LANE_AVX2_PATH
+#define LANE_PICK_AVX2(path, ...) (path) == ::numeric::LanePath::avx2 ? &avx2::__VA_ARGS__:
+#else
+#define LANE_PICK_AVX2(path, ...)
+#endif
+#if LANE_SSE2_PATH
+#define LANE_PICK_SSE2(path, ...) (path) == ::numeric::LanePath::sse2 ? &sse2::__VA_ARGS__:
+#else
+#define LANE_PICK_SSE2(path, ...)
+#endif
+#define LANE_FUNCTION(path, ...) \
+    (LANE_PICK_AVX2(path, __VA_ARGS__) LANE_PICK_SSE2(path, __VA_ARGS__) & portable::__VA_ARGS__)
+
 namespace numeric {
 
 enum class LanePath { portable, sse2, avx2 };
@@ -154,13 +186,23 @@ inline LanePath widest_lane_path() {
 // benchmarks set it, through ForcedLanePath.
 inline std::atomic<int> forced_lane_path{-1};
 
-// The path a kernel call takes: the forced one where it is available, else
-// the widest.
-inline LanePath lane_path() {
+// The path a call of an entry with the configuration at run time takes
+// (tests, tools): the forced one where it is available, else the widest.
+inline LanePath any_lane_path() {
     const int forced = forced_lane_path.load(std::memory_order_relaxed);
     if (forced >= 0 && lane_path_available(static_cast<LanePath>(forced)))
         return static_cast<LanePath>(forced);
     return widest_lane_path();
+}
+
+// The path a module's kernel call takes: the same, but never the portable
+// one in a build with SSE2, so that the compiler leaves the portable code out
+// of the modules (the 64-bit Windows linker keeps every function of an
+// object it links). Tests reach the portable path through the entries with
+// the configuration at run time, on the same kernel objects.
+inline LanePath lane_path() {
+    const LanePath path = any_lane_path();
+    return LANE_SSE2_PATH && path == LanePath::portable ? LanePath::sse2 : path;
 }
 
 // Forces a path on every kernel for the object's lifetime (one that is not

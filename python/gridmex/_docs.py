@@ -119,14 +119,41 @@ def _orthocoef(name, d, k):
     return lines, checks, f"x1^2 + x{d} = Ch_0/2 + Ch_2(x1)/2 + Ch_1(x{d}), at 3 zeros each"
 
 
+# The example of each family word; a family without one gets none.
+def _gridpts(name, d, k):
+    lines = ["import numpy as np, gridmex",
+             "g = [np.arange(3.0 + i) for i in range(%d)]   # grid vectors (1-D)" % d,
+             "G = np.meshgrid(*g, indexing='ij')"]
+    terms = " + ".join(f"{i + 1}*G[{i}]" for i in range(d))
+    for j in range(1, k + 1):
+        lines.append(f"V{j} = np.asfortranarray({j} + {terms})")
+    lines.append("X = np.asfortranarray([[0.5] * %d, [1.25] * %d, [9.0] * %d])  # the last point is outside"
+                 % (d, d, d))
+    results = ", ".join(f"r{j}" for j in range(1, k + 1))
+    args = [f"g[{i}]" for i in range(d)] + [f"V{j}" for j in range(1, k + 1)] + ["X", "np.nan"]
+    lines.append(f"{results} = gridmex.{name}({', '.join(args)})")
+    total = sum(i + 1 for i in range(d))
+    checks = [f"np.array_equal(r{j}[:2].ravel(), {j} + {total} * np.array([0.5, 1.25]))" for j in sorted({1, k})]
+    checks.append("bool(np.isnan(r1[2]))")
+    return lines, checks, "linear data: exact values inside, NaN outside"
+
+
+_EXAMPLES = {
+    "gridpts": lambda name, d, k, q: _gridpts(name, d, k),
+    "gridptsr": lambda name, d, k, q: _gridpts(name, d, k),
+    "gridlin": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlind": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlinr": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "orthoeval": _orthoeval,
+    "orthocoef": lambda name, d, k, q: _orthocoef(name, d, k),
+}
+
+
 def example(name, family, d, k, q):
-    """The lines of a doctest calling the module."""
-    if family in ("gridlin", "gridlind", "gridlinr"):
-        lines, checks, what = _gridlin(name, d, k, int(q))
-    elif family == "orthoeval":
-        lines, checks, what = _orthoeval(name, d, k, q)
-    else:
-        lines, checks, what = _orthocoef(name, d, k)
+    """The lines of a doctest calling the module ("" for a family with no example)."""
+    if family not in _EXAMPLES:
+        return ""
+    lines, checks, what = _EXAMPLES[family](name, d, k, q)
     body = [">>> " + l for l in lines]
     for c in checks:
         body += [">>> " + (c if c.startswith("bool(") else f"bool({c})"), "True"]
