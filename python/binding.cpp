@@ -6,9 +6,10 @@
 //     others as columns, values in column-major order (V[i1, i2, ...] is the
 //     node at (i1, i2, ...)), whatever its memory order or strides. Only the
 //     values a module reads are touched: a Fortran-ordered, aligned, native
-//     float64 array in place, any other gathered from its strides (and
-//     converted) into the module's own copy or into a copy of just those
-//     values (host::values);
+//     float64 array in place; node arrays of any non-negative strides in
+//     place too where the entry takes strides (host::strided_values); any
+//     other gathered from its strides (and converted) into the module's own
+//     copy or into a copy of just those values (host::values);
 //   - a 1-D array is a vector in every role: n rows and n columns, n values,
 //     so that it serves as a grid vector and as a query vector;
 //   - a Python float or int, a numpy scalar, a 0-d array: a scalar;
