@@ -8,30 +8,43 @@
 #     KERNELS target                     the kernel library the modules link
 #     HELP dir/help.m.in                 the help template of its modules
 #                                        (config/help_template.h)
-#     TESTING ns::Type                   what the shared tests know of it, in
+#     TESTING ns::Type)                  what the shared tests know of it, in
 #                                        FOLDER/testing.h (tests/registry/family_testing.h)
-#     [GOLDEN table])                    its golden table tests/golden/TABLE.txt
-#                                        (default: the family word)
+# Its golden table is FOLDER/golden.txt, made by tests/golden/make_golden
+# (the family words of one folder share it).
 #
-# To add a family: write its folder (CONTRIBUTING.md lists its files) and
-# name the folder in GRIDMEX_FAMILY_FOLDERS below, the one registration. Its
-# modules are then rows of the table. GRIDMEX_FAMILY_<WORD>_FOLDER records
-# the folder of each family word.
-set(GRIDMEX_FAMILY_FOLDERS gridlin gridlinr orthoeval orthocoef)
+# To add a family: write its folder (CONTRIBUTING.md lists its files); its
+# family.cmake is its registration, and its modules are then rows of the
+# table. GRIDMEX_FAMILY_FOLDERS lists every folder of the top level that holds
+# a family.cmake: those of GRIDMEX_FAMILY_ORDER in that order (it orders the
+# golden tables in the case corpus and the families in the generated lists),
+# then any other in name order. GRIDMEX_FAMILY_<WORD>_FOLDER records the
+# folder of each family word.
+set(GRIDMEX_FAMILY_ORDER gridlin gridlinr orthoeval orthocoef)
+file(GLOB declared RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/family.cmake)
+set(GRIDMEX_FAMILY_FOLDERS)
+foreach(folder ${GRIDMEX_FAMILY_ORDER})
+  if(${folder}/family.cmake IN_LIST declared)
+    list(APPEND GRIDMEX_FAMILY_FOLDERS ${folder})
+  endif()
+endforeach()
+list(SORT declared)
+foreach(d ${declared})
+  get_filename_component(folder ${d} DIRECTORY)
+  if(NOT folder IN_LIST GRIDMEX_FAMILY_FOLDERS)
+    list(APPEND GRIDMEX_FAMILY_FOLDERS ${folder})
+  endif()
+endforeach()
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)
-  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING;GOLDEN" "" ${ARGN})
+  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING" "" ${ARGN})
   foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP TESTING)
     if(NOT F_${key})
       message(FATAL_ERROR "gridmex_family(${word}): ${key} is missing")
     endif()
     set(GRIDMEX_FAMILY_${word}_${key} "${F_${key}}" PARENT_SCOPE)
   endforeach()
-  if(NOT F_GOLDEN)
-    set(F_GOLDEN ${word})
-  endif()
-  set(GRIDMEX_FAMILY_${word}_GOLDEN ${F_GOLDEN} PARENT_SCOPE)
   set(GRIDMEX_FAMILY_${word}_FOLDER ${GRIDMEX_FAMILY_FOLDER} PARENT_SCOPE)
   set(GRIDMEX_FAMILIES ${GRIDMEX_FAMILIES} ${word} PARENT_SCOPE)
 endfunction()
@@ -41,13 +54,9 @@ foreach(GRIDMEX_FAMILY_FOLDER ${GRIDMEX_FAMILY_FOLDERS})
   include(${PROJECT_SOURCE_DIR}/${GRIDMEX_FAMILY_FOLDER}/family.cmake)
 endforeach()
 
-# Each list of families in the build, from the registration: the kernel
-# libraries, and the golden tables (each once).
+# The kernel libraries of every family, each once.
 set(GRIDMEX_FAMILY_KERNELS)
-set(GRIDMEX_GOLDEN_TABLES)
 foreach(word ${GRIDMEX_FAMILIES})
   list(APPEND GRIDMEX_FAMILY_KERNELS ${GRIDMEX_FAMILY_${word}_KERNELS})
-  list(APPEND GRIDMEX_GOLDEN_TABLES ${GRIDMEX_FAMILY_${word}_GOLDEN})
 endforeach()
 list(REMOVE_DUPLICATES GRIDMEX_FAMILY_KERNELS)
-list(REMOVE_DUPLICATES GRIDMEX_GOLDEN_TABLES)

@@ -7,7 +7,7 @@
 #   make fuzz         every target for FUZZ_SECONDS (default 300) each
 #   make test-fuzz    every target for FUZZ_TEST_SECONDS (default 30) each (part of make test)
 FUZZ              := build/cmake/fuzz
-FUZZ_GROUPS       := $(shell sed -n 's/^set(GRIDMEX_FAMILY_FOLDERS \(.*\))/\1/p' cmake/families.cmake)
+FUZZ_GROUPS       := $(patsubst %/family.cmake,%,$(wildcard */family.cmake))
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_OPTIONS      := -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
@@ -27,7 +27,8 @@ define run-fuzzers
 	  echo "fuzz_$$g: $(1) s"; \
 	  $(FUZZ)/tests/fuzz/fuzz_$$g $(FUZZ_OPTIONS) -max_total_time=$(1) \
 	    -artifact_prefix=$(FUZZ)/fuzz_$$g- \
-	    $(FUZZ)/corpus/$$g tests/fuzz/corpus/$$g > $(FUZZ)/fuzz_$$g.log 2>&1 \
+	    $(FUZZ)/corpus/$$g $$(test -d tests/fuzz/corpus/$$g && echo tests/fuzz/corpus/$$g) \
+	    > $(FUZZ)/fuzz_$$g.log 2>&1 \
 	    || { tail -n 60 $(FUZZ)/fuzz_$$g.log; exit 1; }; \
 	  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:' \
 	    $(FUZZ)/fuzz_$$g.log; \

@@ -119,14 +119,21 @@ def _orthocoef(name, d, k):
     return lines, checks, f"x1^2 + x{d} = Ch_0/2 + Ch_2(x1)/2 + Ch_1(x{d}), at 3 zeros each"
 
 
+# The example of each family word; a family without one gets none.
+_EXAMPLES = {
+    "gridlin": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlind": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "gridlinr": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
+    "orthoeval": _orthoeval,
+    "orthocoef": lambda name, d, k, q: _orthocoef(name, d, k),
+}
+
+
 def example(name, family, d, k, q):
-    """The lines of a doctest calling the module."""
-    if family in ("gridlin", "gridlind", "gridlinr"):
-        lines, checks, what = _gridlin(name, d, k, int(q))
-    elif family == "orthoeval":
-        lines, checks, what = _orthoeval(name, d, k, q)
-    else:
-        lines, checks, what = _orthocoef(name, d, k)
+    """The lines of a doctest calling the module ("" for a family with no example)."""
+    if family not in _EXAMPLES:
+        return ""
+    lines, checks, what = _EXAMPLES[family](name, d, k, q)
     body = [">>> " + l for l in lines]
     for c in checks:
         body += [">>> " + (c if c.startswith("bool(") else f"bool({c})"), "True"]

@@ -8,7 +8,8 @@ function test_help()
   % through modules.tsv.
   here = fileparts(mfilename('fullpath'));
   mods = modules_of();
-  assert(numel(mods) == 51, 'the table lists %d modules', numel(mods));
+  rows = regexp(fileread(fullfile(here, '..', '..', 'config', 'modules.table')), '(?m)^[a-z]\S*', 'match');
+  assert(numel(mods) == numel(rows), 'modules.tsv lists %d modules, the table %d', numel(mods), numel(rows));
   readme = fileread(fullfile(here, '..', '..', 'README.md'));
   contents = help('Contents');
   for i = 1:numel(mods)
