@@ -31,7 +31,11 @@ else()
             ${CMAKE_BINARY_DIR}/generated/built_modules.h
     COMMENT "describe_modules for this machine"
     VERBATIM)
-  set(describe_depends ${describe})
+  # One target builds it, and every rule that runs it waits for that target:
+  # otherwise each target using it would build it on its own, and a parallel
+  # build runs it while another writes it.
+  add_custom_target(describe_modules_host DEPENDS ${describe})
+  set(describe_depends ${describe} describe_modules_host)
 endif()
 set(GRIDMEX_HELP_COMMAND ${describe} help)
 set(GRIDMEX_HELP_ARGUMENTS ${GRIDMEX_HELP_COMMON} ${help_families}
