@@ -10,7 +10,11 @@
 //
 // Loads: the corners j and j + 1 of a cell (apart in dimension 1) and the two
 // nodes of a cell are neighbours in memory, so each lane fetches them with one
-// load and the pairs are regrouped into lanes (load_pairs).
+// load and the pairs are regrouped into lanes (load_pairs). Node arrays of
+// other strides (the direct form reads a host's arrays where they are) go
+// through batch_strided, a second copy of the kernel that loads each corner
+// on its own: the same values, so the same bits. Only modules that take
+// such arrays (the Python package's) link it.
 //
 // Points go in blocks of U vectors: U independent chains of sums, so that the
 // additions of one hide the latency of the others'. The last m mod (U * W)
@@ -85,18 +89,39 @@ struct LaneKernels {
         for (int l = 0; l < lanes; ++l) out[l] = all[l];
     }
 
+    // Lane l of first and second: p[at[l]] and p[at[l] + apart]; without
+    // Apart, apart is 1 (a column-major node array) and each lane's pair is
+    // one load.
+    template <bool Apart>
+    LANE_INLINE static void load_nodes(const double* p, const size_t* at, size_t apart,
+                                       Vec& first, Vec& second) {
+        if constexpr (!Apart) {
+            load_pairs(p, at, first, second);
+            return;
+        }
+        double a[W], b[W];
+#pragma GCC unroll 4
+        for (int l = 0; l < W; ++l) {
+            a[l] = p[at[l]];
+            b[l] = p[at[l] + apart];
+        }
+        first = load(a);
+        second = load(b);
+    }
+
     // The sums of one node array (values) at the Uv vectors of a block, into
     // acc[u]: at[u][l] is the position of the lowest corner of lane l of
-    // vector u, corner[j] the offset of corner j. Each corner weight is
-    // formed where it is used (its last factor is one product).
+    // vector u, corner[j] the offset of corner j, corners j and j + 1 apart
+    // by `apart`. Each corner weight is formed where it is used (its last
+    // factor is one product).
 
     // Points sharing the weights of dimensions 1 .. D - 1 (lead[j], the same
     // in every lane), each with its own weights in dimension D (last[u]):
     // corner j weighs lead[j] * w0, corner Half + j lead[j] * w1.
-    template <int Half, int Uv>
+    template <int Half, int Uv, bool Apart>
     LANE_INLINE static void sum_shared_lead(const Vec* lead, const Located* last,
                                                     const double* values, const size_t (*at)[W],
-                                                    const size_t* corner, Vec* acc) {
+                                                    const size_t* corner, size_t apart, Vec* acc) {
 #pragma GCC unroll 4
         for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
@@ -104,7 +129,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                load_pairs(values + corner[j], at[u], v0, v1);
+                load_nodes<Apart>(values + corner[j], at[u], apart, v0, v1);
                 acc[u] = acc[u] + (lead[j] * last[u].w0) * v0;
                 acc[u] = acc[u] + (lead[j + 1] * last[u].w0) * v1;
             }
@@ -114,7 +139,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                load_pairs(values + corner[Half + j], at[u], v0, v1);
+                load_nodes<Apart>(values + corner[Half + j], at[u], apart, v0, v1);
                 acc[u] = acc[u] + (lead[j] * last[u].w1) * v0;
                 acc[u] = acc[u] + (lead[j + 1] * last[u].w1) * v1;
             }
@@ -124,10 +149,10 @@ struct LaneKernels {
     // Points sharing their weights in dimension D (last), each with its own
     // weights of dimensions 1 .. D - 1: lead[j * chunk_length + u * W + l] is
     // the weight of corner j in lane l of vector u.
-    template <int Half, int Uv>
+    template <int Half, int Uv, bool Apart>
     LANE_INLINE static void sum_shared_last(const double* lead, const CellWeights& last,
                                                     const double* values, const size_t (*at)[W],
-                                                    const size_t* corner, Vec* acc) {
+                                                    const size_t* corner, size_t apart, Vec* acc) {
 #pragma GCC unroll 4
         for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
@@ -137,7 +162,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                load_pairs(values + corner[j], at[u], v0, v1);
+                load_nodes<Apart>(values + corner[j], at[u], apart, v0, v1);
                 acc[u] = acc[u] + (load(lead0 + u * W) * last.w0) * v0;
                 acc[u] = acc[u] + (load(lead1 + u * W) * last.w0) * v1;
             }
@@ -149,7 +174,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int u = 0; u < Uv; ++u) {
                 Vec v0, v1;
-                load_pairs(values + corner[Half + j], at[u], v0, v1);
+                load_nodes<Apart>(values + corner[Half + j], at[u], apart, v0, v1);
                 acc[u] = acc[u] + (load(lead0 + u * W) * last.w1) * v0;
                 acc[u] = acc[u] + (load(lead1 + u * W) * last.w1) * v1;
             }
@@ -157,13 +182,13 @@ struct LaneKernels {
     }
 
     // One query vector v for coordinate D: R_k[p] = value of V_k at (s, v[p]).
-    template <int D, int K>
+    template <int D, int K, bool Apart>
     static void one_vector(const int32_t* n, const double* const* g, const double* s, int32_t m,
                            const double* v, const double* const* V, double* const* R,
-                           int32_t first) {
+                           int32_t first, const size_t* strides) {
         constexpr int scalars = D - 1;
         constexpr int half = 1 << scalars;
-        const NodeLayout layout = make_layout(D, n);
+        const NodeLayout layout = make_layout(D, n, Apart ? strides : nullptr);
         CellWeights scalar_w[scalars];
         const size_t base = locate_scalars<scalars>(layout.stride, n, g, s, scalar_w);
         double lead[half];
@@ -186,7 +211,8 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int k = 0; k < K; ++k) {
                 Vec acc[U];
-                sum_shared_lead<half, U>(lead_lanes, last, V[k], at, layout.corner, acc);
+                sum_shared_lead<half, U, Apart>(lead_lanes, last, V[k], at, layout.corner,
+                                         layout.stride[0], acc);
 #pragma GCC unroll 4
                 for (int u = 0; u < U; ++u) store(R[k] + p + u * W, acc[u]);
             }
@@ -200,7 +226,8 @@ struct LaneKernels {
             for (int l = 0; l < W; ++l) at[0][l] = base + last.cell[l] * stride;
             for (int k = 0; k < K; ++k) {
                 Vec acc;
-                sum_shared_lead<half, 1>(lead_lanes, &last, V[k], at, layout.corner, &acc);
+                sum_shared_lead<half, 1, Apart>(lead_lanes, &last, V[k], at, layout.corner,
+                                         layout.stride[0], &acc);
                 store_lanes(R[k] + p, acc, lanes);
             }
         }
@@ -221,13 +248,14 @@ struct LaneKernels {
     // values): R_k[p + m_a * q] = value of V_k at (s, a[p], b[q]). Values of a
     // run side by side against one value of b; the order of chunks and tiles
     // is gridlin/query_tiles.h's.
-    template <int D, int K>
+    template <int D, int K, bool Apart>
     static void query_grid(const int32_t* n, const double* const* g, const double* s,
                            int32_t m_a, const double* a, int32_t m_b, const double* b,
-                           const double* const* V, double* const* R, const int32_t* first) {
+                           const double* const* V, double* const* R, const int32_t* first,
+                           const size_t* strides) {
         constexpr int scalars = D - 2;
         QueryGrid<D> grid;
-        grid.layout = make_layout(D, n);
+        grid.layout = make_layout(D, n, Apart ? strides : nullptr);
         CellWeights scalar_w[scalars > 0 ? scalars : 1];
         grid.base = locate_scalars<scalars>(grid.layout.stride, n, g, s, scalar_w);
         if constexpr (scalars > 0) leading_weights<scalars>(scalar_w, grid.lead);
@@ -247,9 +275,9 @@ struct LaneKernels {
         // Two copies of the loops, so that the one without requests carries
         // no trace of them.
         if (tiles.fetching())
-            evaluate_tiles<D, K, true>(grid, tiles, V, R);
+            evaluate_tiles<D, K, true, Apart>(grid, tiles, V, R);
         else
-            evaluate_tiles<D, K, false>(grid, tiles, V, R);
+            evaluate_tiles<D, K, false, Apart>(grid, tiles, V, R);
     }
 
     // What a query grid's points share.
@@ -265,7 +293,7 @@ struct LaneKernels {
         int32_t first_a, first_b;  // the first values evaluated (QueryStart)
     };
 
-    template <int D, int K, bool Fetch>
+    template <int D, int K, bool Fetch, bool Apart>
     static void evaluate_tiles(const QueryGrid<D>& grid, QueryTiles& tiles,
                                const double* const* V, double* const* R) {
         constexpr int half = 1 << (D - 1);
@@ -297,8 +325,8 @@ struct LaneKernels {
                     const size_t at_b = static_cast<size_t>(w_b.cell) * stride_b;
                     const size_t out = static_cast<size_t>(grid.m_a) * static_cast<size_t>(q) +
                                        static_cast<size_t>(p0);
-                    sum_rows<half, K>(rows.at, &rows.weight[0][0], count, w_b, at_b, V,
-                                      grid.layout.corner, R, out);
+                    sum_rows<half, K, Apart>(rows.at, &rows.weight[0][0], count, w_b, at_b, V,
+                                      grid.layout.corner, grid.layout.stride[0], R, out);
                 }
             }
         }
@@ -329,11 +357,11 @@ struct LaneKernels {
 
     // The count located values of a chunk against one value of b (w_b, its
     // part at_b of the position): R_k[out + i].
-    template <int Half, int K>
+    template <int Half, int K, bool Apart>
     LANE_INLINE static void sum_rows(const size_t* row_at, const double* weight,
                                              int32_t count, const CellWeights& w_b, size_t at_b,
                                              const double* const* V, const size_t* corner,
-                                             double* const* R, size_t out) {
+                                             size_t apart, double* const* R, size_t out) {
         int32_t i = 0;
         for (; count - i >= U * W; i += U * W) {
             size_t at[U][W];
@@ -342,7 +370,7 @@ struct LaneKernels {
 #pragma GCC unroll 4
             for (int k = 0; k < K; ++k) {
                 Vec acc[U];
-                sum_shared_last<Half, U>(weight + i, w_b, V[k], at, corner, acc);
+                sum_shared_last<Half, U, Apart>(weight + i, w_b, V[k], at, corner, apart, acc);
 #pragma GCC unroll 4
                 for (int u = 0; u < U; ++u) store(R[k] + out + i + u * W, acc[u]);
             }
@@ -353,7 +381,7 @@ struct LaneKernels {
             for (int l = 0; l < W; ++l) at[0][l] = row_at[i + l] + at_b;
             for (int k = 0; k < K; ++k) {
                 Vec acc;
-                sum_shared_last<Half, 1>(weight + i, w_b, V[k], at, corner, &acc);
+                sum_shared_last<Half, 1, Apart>(weight + i, w_b, V[k], at, corner, apart, &acc);
                 store_lanes(R[k] + out + i, acc, lanes);
             }
         }
@@ -362,20 +390,20 @@ struct LaneKernels {
     // The kernel of one configuration (D dimensions, up to K node arrays, M
     // query vectors): the first call.arrays node arrays. An empty query
     // vector evaluates nothing.
-    template <int D, int K, int M>
+    template <int D, int K, int M, bool Apart>
     static void batch(const BatchCall& call) {
         static_assert(D >= 2 && D <= max_dims && K >= 1 && K <= max_arrays && (M == 1 || M == 2),
                       "a configuration of the modules");
         if constexpr (K > 1) {
-            if (call.arrays < K) return batch<D, K - 1, M>(call);
+            if (call.arrays < K) return batch<D, K - 1, M, Apart>(call);
         }
         if (call.arrays < 1 || call.m[0] < 1 || (M == 2 && call.m[1] < 1)) return;
         if constexpr (M == 1)
-            one_vector<D, K>(call.n, call.g, call.s, call.m[0], call.q[0], call.V, call.R,
-                             call.start.first[0]);
+            one_vector<D, K, Apart>(call.n, call.g, call.s, call.m[0], call.q[0], call.V, call.R,
+                             call.start.first[0], call.strides);
         else
-            query_grid<D, K>(call.n, call.g, call.s, call.m[0], call.q[0], call.m[1], call.q[1],
-                             call.V, call.R, call.start.first);
+            query_grid<D, K, Apart>(call.n, call.g, call.s, call.m[0], call.q[0], call.m[1], call.q[1],
+                             call.V, call.R, call.start.first, call.strides);
     }
 
     // locate_cells: x[0 .. count-1] located W at a time.
@@ -397,9 +425,14 @@ struct LaneKernels {
 #if defined(GRIDLIN_CONFIGURATION)
 template <int D, int K, int M>
 void batch(const BatchCall& call) {
-    LaneKernels::batch<D, K, M>(call);
+    LaneKernels::batch<D, K, M, false>(call);
+}
+template <int D, int K, int M>
+void batch_strided(const BatchCall& call) {
+    LaneKernels::batch<D, K, M, true>(call);
 }
 template void batch<GRIDLIN_CONFIGURATION>(const BatchCall&);
+template void batch_strided<GRIDLIN_CONFIGURATION>(const BatchCall&);
 #else
 void locate_all(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out) {
     LaneKernels::locate_all(n, g, count, x, out);

@@ -9,6 +9,7 @@
 // of its own, so that a module links only its own configuration's code.
 // multilinear_batch takes numeric::lane_path(), checked once per call.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gridlin/locate_cell.h"
@@ -36,6 +37,7 @@ struct BatchCall {
     const double* const* V;
     double* const* R;
     QueryStart start;
+    const size_t* strides = nullptr;  // batch_strided: the node arrays' (gridlin/node_layout.h)
 };
 
 // Each path's kernel of one configuration, and its cell location of
@@ -44,6 +46,8 @@ struct BatchCall {
     namespace path {                                                                         \
     template <int D, int K, int M>                                                           \
     void batch(const BatchCall& call);                                                       \
+    template <int D, int K, int M>                                                           \
+    void batch_strided(const BatchCall& call);                                               \
     void locate_all(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out); \
     }
 LANE_ALL_PATHS(GRIDLIN_BATCH_PATH)
@@ -53,6 +57,12 @@ LANE_ALL_PATHS(GRIDLIN_BATCH_PATH)
 template <int D, int K, int M>
 void batch_on_lane_path(const BatchCall& call) {
     LANE_DISPATCH(numeric::lane_path(), batch<D, K, M>(call));
+}
+
+// The same for node arrays of any strides (call.strides, not nullptr).
+template <int D, int K, int M>
+void batch_strided_on_lane_path(const BatchCall& call) {
+    LANE_DISPATCH(numeric::lane_path(), batch_strided<D, K, M>(call));
 }
 
 }  // namespace gridlin

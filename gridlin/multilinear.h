@@ -9,6 +9,7 @@
 // Sizes are trusted: every grid has n_d >= 2 nodes, every node array holds
 // n_1 * ... * n_D values, and that product fits a signed 32-bit integer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gridlin/batch_paths.h"
@@ -38,6 +39,16 @@ void multilinear_batch(int arrays, const int32_t* n, const double* const* g, con
                        const int32_t* m, const double* const* q, const double* const* V,
                        double* const* R) {
     batch_on_lane_path<D, K, M>(BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
+}
+
+// The same with node arrays that all share `strides` (gridlin/node_layout.h)
+// instead of column-major ones: the same values, the same bits.
+template <int D, int K, int M>
+void multilinear_batch_strided(int arrays, const int32_t* n, const double* const* g,
+                               const double* s, const int32_t* m, const double* const* q,
+                               const double* const* V, double* const* R, const size_t* strides) {
+    batch_strided_on_lane_path<D, K, M>(
+        BatchCall{arrays, n, g, s, m, q, V, R, QueryStart(), strides});
 }
 
 // Any configuration, chosen at run time (for tests, tools and benchmarks),

@@ -21,6 +21,15 @@ double* data(const Array* a);                 // real data, column-major
 // MATLAB-style host), else a copy of only those values that the binding
 // keeps until the call ends; nullptr when that copy cannot be made.
 const double* values(const Array* a, int64_t count);
+// Where a's values lie when read as an extents[0] x ... x extents[count - 1]
+// array (its first values in column-major order), for a kernel that takes
+// strides: the value at (i_1, ..., i_count) is base[sum i_d * strides[d]],
+// each stride (in values) >= 0. Returns base, or nullptr where the binding
+// has no such strides without a copy: values() then gives the values
+// column-major. The MATLAB-style hosts hold every array column-major, so
+// they return nullptr and values() is data() there.
+const double* strided_values(const Array* a, int count, const int32_t* extents,
+                             int64_t* strides);
 int64_t rows(const Array* a);                 // first extent
 int64_t columns(const Array* a);              // product of the extents after the first
 int64_t elements(const Array* a);             // product of all extents

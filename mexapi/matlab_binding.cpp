@@ -25,6 +25,7 @@ const double* values(const Array* a, int64_t) {
     const double* p = data(a);
     return p != nullptr ? p : &nothing;
 }
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) {
     const mx_pointer h = handle(a);
     return MXGETM700(&h);

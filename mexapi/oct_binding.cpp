@@ -51,6 +51,7 @@ const double* values(const Array* a, int64_t) {
     const double* p = data(a);
     return p != nullptr ? p : &nothing;
 }
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) { return dims(a)(0); }
 int64_t columns(const Array* a) {
     const dim_vector d = dims(a);

@@ -34,6 +34,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,7 @@
 
 #include "mexapi/call.h"
 #include "mexapi/host.h"
+#include "numeric/lane_paths.h"
 #include "python_modules.h"
 
 namespace host {
@@ -125,20 +127,23 @@ double element(const host::Array& a, const char* p, bool& exact) {
 }
 
 // The first `count` values of a in column-major order, converted, into
-// destination; an inexact conversion is noted in a.inexact.
-void gather(const host::Array& a, double* destination, int64_t count) {
-    if (count < 1) return;
-    if (a.in_place) {
-        std::memcpy(destination, a.base, static_cast<std::size_t>(count) * sizeof(double));
+// destination, a run along the first axis at a time; an inexact conversion
+// is noted in a.inexact.
+template <class Convert>
+void gather_runs(const host::Array& a, double* destination, int64_t count, Convert convert) {
+    const char* p = a.base;
+    if (a.nd == 0) {
+        destination[0] = convert(p, 0);
         return;
     }
+    if (a.shape[0] < 1) return;
     npy_intp index[NPY_MAXDIMS] = {};
-    const char* p = a.base;
-    for (int64_t i = 0; i < count; ++i) {
-        bool exact = true;
-        destination[i] = element(a, p, exact);
-        if (!exact && a.inexact < 0) a.inexact = i;
-        for (int d = 0; d < a.nd; ++d) {  // the next element, first axis fastest
+    const npy_intp step = a.strides[0];
+    for (int64_t i = 0; i < count;) {
+        const int64_t run = count - i < a.shape[0] ? count - i : a.shape[0];
+        for (int64_t j = 0; j < run; ++j) destination[i + j] = convert(p + j * step, i + j);
+        i += run;
+        for (int d = 1; d < a.nd; ++d) {  // the next run, the second axis fastest
             if (++index[d] < a.shape[d]) {
                 p += a.strides[d];
                 break;
@@ -147,6 +152,28 @@ void gather(const host::Array& a, double* destination, int64_t count) {
             index[d] = 0;
         }
     }
+}
+
+void gather(const host::Array& a, double* destination, int64_t count) {
+    if (count < 1) return;
+    if (a.in_place) {
+        std::memcpy(destination, a.base, static_cast<std::size_t>(count) * sizeof(double));
+        return;
+    }
+    if (a.type == NPY_DOUBLE && !a.swapped) {
+        gather_runs(a, destination, count, [](const char* p, int64_t) {
+            double x;
+            std::memcpy(&x, p, sizeof x);
+            return x;
+        });
+        return;
+    }
+    gather_runs(a, destination, count, [&a](const char* p, int64_t i) {
+        bool exact = true;
+        const double x = element(a, p, exact);
+        if (!exact && a.inexact < 0) a.inexact = i;
+        return x;
+    });
 }
 
 }  // namespace
@@ -168,6 +195,38 @@ const double* values(const Array* a, int64_t count) {
     gather(*a, a->copy, count);
     copies_made.fetch_add(1, std::memory_order_relaxed);
     return a->copy;
+}
+// Reads the array's axes in order as the extents' column-major layout: each
+// extent runs along one axis of the array, several extents along one axis
+// when their product fits it (a 1-D array of all the nodes), an axis left
+// when the extents on it fill it. float64 in this machine's byte order,
+// aligned, strides >= 0; anything else (an extent across two axes, negative
+// strides) is left to values().
+const double* strided_values(const Array* a, int count, const int32_t* extents,
+                             int64_t* strides) {
+    if (a->owner == nullptr || a->type != NPY_DOUBLE || a->swapped || a->nd == 0 ||
+        reinterpret_cast<uintptr_t>(a->base) % alignof(double) != 0)
+        return nullptr;
+    int axis = 0;
+    int64_t within = 1;  // product of the extents already on this axis
+    for (int d = 0; d < count; ++d) {
+        const int64_t n = extents[d];
+        if (n == 1) {
+            strides[d] = 0;
+            continue;
+        }
+        while (axis < a->nd && within == 1 && a->shape[axis] == 1) ++axis;
+        if (axis >= a->nd || within * n > a->shape[axis]) return nullptr;
+        const npy_intp bytes = a->strides[axis];
+        if (bytes < 0 || bytes % static_cast<npy_intp>(sizeof(double)) != 0) return nullptr;
+        strides[d] = bytes / static_cast<npy_intp>(sizeof(double)) * within;
+        within *= n;
+        if (within == a->shape[axis]) {
+            ++axis;
+            within = 1;
+        }
+    }
+    return reinterpret_cast<const double*>(a->base);
 }
 int64_t rows(const Array* a) { return a->row_count; }
 int64_t columns(const Array* a) { return a->column_count; }
@@ -634,10 +693,21 @@ PyObject* empty(PyObject*, PyObject* const*, Py_ssize_t) { Py_RETURN_NONE; }
 // for the tests that check that an array is read in place.
 PyObject* copies(PyObject*, PyObject*) { return PyLong_FromLongLong(copies_made.load()); }
 
+// force_lane_path(n): every kernel takes lane path n (0 portable, 1 sse2,
+// 2 avx2, where available; -1: the widest), for the tests that compare them.
+PyObject* force_lane_path(PyObject*, PyObject* arg) {
+    const long n = PyLong_AsLong(arg);
+    if (n == -1 && PyErr_Occurred()) return nullptr;
+    numeric::forced_lane_path.store(static_cast<int>(n));
+    Py_RETURN_NONE;
+}
+
 PyMethodDef methods[] = {
     {"function", function, METH_VARARGS, "function(name, doc): the Python function of a module."},
     {"empty", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(empty)), METH_FASTCALL,
      "empty(*args): returns None; the cost of an extension call."},
+    {"force_lane_path", force_lane_path, METH_O,
+     "force_lane_path(n): the lane path every kernel takes (for tests; -1: the widest)."},
     {"copies", copies, METH_NOARGS,
      "copies(): the number of input copies made so far (arrays not read in place)."},
     {nullptr, nullptr, 0, nullptr}};

@@ -20,6 +20,13 @@ const mxArray* mx(const Array* a) { return reinterpret_cast<const mxArray*>(a); 
 }  // namespace
 
 double* data(const Array* a) { return mxGetPr(mx(a)); }
+// Held column-major, so read in place. An empty array may have no data at
+// all, which is no failed copy: its values are never read.
+const double* values(const Array* a, int64_t) {
+    static const double nothing = 0;
+    const double* p = data(a);
+    return p != nullptr ? p : &nothing;
+}
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t elements(const Array* a) { return static_cast<int64_t>(mxGetNumberOfElements(mx(a))); }
 int64_t columns(const Array* a) {

@@ -78,10 +78,52 @@ def make_input(x):
     return a
 
 
+def outcome(f, inputs, nargout):
+    """The bits of every output, or the refusal's identifier."""
+    try:
+        got = f(*inputs, nargout=nargout)
+    except Exception as e:  # noqa: BLE001 - a refusal or any other error is an outcome
+        return getattr(e, "identifier", type(e).__name__)
+    got = got if isinstance(got, tuple) else (got,)
+    return [(g.shape, g.reshape(-1, order="F").view(np.uint64).tolist()) for g in got]
+
+
+def python_reading(gridmex, c, inputs):
+    """Where the Python package reads an input otherwise than the hosts, by
+    its own documented rules: integer and boolean arrays converted to
+    float64, a query vector of one long axis read as the vector of its values,
+    one of two long axes refused (NAME:notAVector). None for a case both
+    read alike; else (same, why), checked against the rule."""
+    f = getattr(gridmex, c["module"])
+    groups = next(m[5] for m in gridmex._gridmex.modules if m[0] == c["module"])
+    roles = [role for role, count, _, _ in groups for _ in range(count)]
+    converted, vector, refused = list(inputs), False, False
+    for i, a in enumerate(inputs):
+        if isinstance(a, np.ndarray) and a.dtype in (np.int32, np.bool_):
+            converted[i] = a.astype(np.float64)
+        if i < len(roles) and roles[i] == "query vector" and isinstance(a, np.ndarray):
+            long_axes = [d for d in a.shape if d > 1]
+            if len(long_axes) > 1:
+                refused = True
+            elif a.ndim > 1 and a.shape[0] <= 1 and long_axes:
+                converted[i] = a.reshape(-1)
+                vector = True
+    if refused:
+        got = outcome(f, inputs, c["nlhs"])
+        return got == f"{c['module']}:notAVector", f"{got}, not the refusal notAVector"
+    if not vector and all(x is y for x, y in zip(converted, inputs)):
+        return None
+    got, expected = outcome(f, inputs, c["nlhs"]), outcome(f, converted, c["nlhs"])
+    return got == expected, "not the outcome of the same values as float64 vectors"
+
+
 def replay(gridmex, c):
     """(same, why, message_differs)"""
     f = getattr(gridmex, c["module"])
     inputs = [make_input(x) for x in c["inputs"]]
+    own = python_reading(gridmex, c, inputs)
+    if own is not None:
+        return own[0], own[1], 0
     try:
         got = f(*inputs, nargout=c["nlhs"])
         error = None

@@ -4,6 +4,7 @@ import numpy as np
 import pytest
 
 import gridmex
+from gridmex import _gridmex
 
 rng = np.random.default_rng(3)
 g1, g2, g3 = np.linspace(0, 1, 5), np.linspace(-1, 2, 7), np.linspace(3, 1, 4)
@@ -163,3 +164,52 @@ def test_empty_query_vectors_give_empty_results():
     for name in ("gridlin211", "gridlin211d"):
         r = getattr(gridmex, name)(g1, g2, 0.3, np.zeros(0), V)
         assert r.shape == (0,)
+
+
+# Node arrays as numpy users hold them: each gives the bits of the Fortran-
+# ordered call, on every lane path of the kernels. The direct gridlin modules
+# read them in place (no copy) wherever the strides are not negative.
+LAYOUTS = {
+    "C order": (np.ascontiguousarray, True),
+    "axes swapped in memory": (lambda a: np.ascontiguousarray(a.transpose(1, 0, 2)).transpose(1, 0, 2), True),
+    "every other node of a larger array": (lambda a: np.repeat(np.repeat(a, 2, 0), 3, 2)[::2, :, ::3], True),
+    "broadcast (zero strides)": (lambda a: np.broadcast_to(a[:, :, :1], a.shape), True),
+    "one vector of all nodes": (lambda a: a.reshape(-1, order="F"), True),
+    "(n1, n2 * n3), C order": (lambda a: np.ascontiguousarray(a.reshape(5, -1, order="F")), True),
+    "negative strides": (lambda a: np.ascontiguousarray(a[::-1, :, ::-1])[::-1, :, ::-1], False),
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS)
+@pytest.mark.parametrize("name", ["gridlin321d", "gridlin332d", "gridlin321", "gridlinr332"])
+def test_node_arrays_of_any_strides_give_the_fortran_bits_on_every_lane_path(name, layout):
+    f = getattr(gridmex, name)
+    make, in_place = LAYOUTS[layout]
+    queries = [0.7, 0.2, v] if "321" in name else [0.7, v, v[:5]]
+    k = 2 if "321" in name else 3
+    fortran = [np.asfortranarray(V3 * (i + 1) - i) for i in range(k)]
+    if layout.startswith("broadcast"):
+        fortran = [np.asfortranarray(np.broadcast_to(a[:, :, :1], a.shape)) for a in fortran]
+    other = [make(a) for a in fortran]
+    try:
+        for path in (0, 1, 2):
+            _gridmex.force_lane_path(path)
+            expected = f(g1, g2, g3, *queries, *fortran)
+            before = _gridmex.copies()
+            got = f(g1, g2, g3, *queries, *other)
+            copies = _gridmex.copies() - before
+            for a, b in zip(expected, got):
+                assert np.array_equal(bits(a), bits(b)), (path, layout)
+            if name.endswith("d"):                      # the direct gridlin form
+                assert copies == (0 if in_place else k), (layout, copies)
+            elif not name.startswith("gridlinr"):       # the copying form gathers into its own
+                assert copies == 0
+    finally:
+        _gridmex.force_lane_path(-1)
+
+
+def test_only_the_values_read_are_touched():
+    g = np.array([0.0, 1.0])
+    huge = np.lib.stride_tricks.as_strided(np.full(1, 0.25), (2, 2**40), (0, 0))   # 2^41 values
+    for name in ("gridlin211d", "gridlin211", "gridlinr211"):
+        assert getattr(gridmex, name)(g, g, 0.5, np.array([0.5]), huge).tolist() == [0.25]
