@@ -201,6 +201,20 @@ inline std::vector<int32_t> with_trailing(ByteSource& s, std::vector<int32_t> di
     return dims;
 }
 
+// K arrays of `extents`: the first read for them (with optional trailing
+// extents), the others as that many values in any shape; values in [lo, hi].
+inline void add_arrays(ByteSource& s, const BuildOptions& o, CallInputs& c, int K,
+                       const std::vector<int32_t>& extents, double lo, double hi, int D) {
+    const int64_t count = product(extents);
+    for (int k = 0; k < K; ++k) {
+        Planned p;
+        p.dims = k == 0 ? with_trailing(s, extents)
+                        : (s.chance(128) ? extents : any_shape_holding(s, count));
+        p.values = pick_values(s, product(p.dims), lo, hi);
+        c.add(make_input(s, o, p, D));
+    }
+}
+
 }  // namespace detail
 
 }  // namespace fuzz_calls
