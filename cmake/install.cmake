@@ -32,6 +32,7 @@ endif()
 set(GRIDMEX_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)  # copied to build/package by cmake/layout.cmake
 set(package_sources mexapi/octave_binding.cpp mexapi/oct_binding.cpp)
 set(package_generated)  # relative to the build tree
+set(package_include_dirs)  # generated headers' folders in the build tree
 set(package_oct_sources)
 set(package_oct_targets)
 foreach(name ${GRIDMEX_MODULES_ALL})
@@ -51,6 +52,15 @@ foreach(t ${package_targets})
   endif()
   get_target_property(t_sources ${t} SOURCES)
   get_target_property(t_dir ${t} SOURCE_DIR)
+  # Headers the build generates into include folders of its own (gridlinr's
+  # configurations): the package holds them under the same names.
+  get_target_property(t_includes ${t} INCLUDE_DIRECTORIES)
+  foreach(i ${t_includes})
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${i} NORMALIZE in_build)
+    if(in_build)
+      list(APPEND package_include_dirs ${i})
+    endif()
+  endforeach()
   foreach(s ${t_sources})
     if(NOT IS_ABSOLUTE ${s})
       set(s ${t_dir}/${s})
@@ -73,6 +83,7 @@ add_custom_target(octave_package
           --index ${package_help}/INDEX
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
           -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
+          "-DINCLUDE_DIRS=${package_include_dirs}"
           -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} "-DOCT_SOURCES=${package_oct_sources}"
           -DHELP=${package_help}
           -DOUT=${GRIDMEX_PACKAGE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/package.cmake
@@ -96,6 +107,7 @@ add_custom_target(source_archive
   COMMAND ${GRIDMEX_HELP_COMMAND} ${source_help} ${GRIDMEX_HELP_ARGUMENTS}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSOURCES=${package_sources}"
           -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
+          "-DINCLUDE_DIRS=${package_include_dirs}"
           -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} -DHELP=${source_help}
           -DVERSION=${PROJECT_VERSION} -DOUT=${GRIDMEX_SOURCE_ARCHIVE_DIR}
           -P ${PROJECT_SOURCE_DIR}/packaging/source_archive.cmake

@@ -52,6 +52,10 @@ struct Signature {
     int output_extents = 0;   // extents of every output (m; m1 x m2; p1 .. p_{D+1}; n1 .. nD)
     const char* refusals[max_refusals] = {};  // the family's own ids
     int refusal_count = 0;
+    // Whether a module reads inputs after inputs(), by rules of its family's
+    // own (another form of its inputs, an optional last one); a module
+    // without them ignores every input after inputs().
+    bool optional_inputs = false;
 
     constexpr Signature& add(const char* role, int count, Reading reading, int extents = 0) {
         groups[group_count++] = InputGroup{role, count, reading, extents};
@@ -61,7 +65,8 @@ struct Signature {
         refusals[refusal_count++] = id;
         return *this;
     }
-    // The inputs a module reads: every input after them is ignored.
+    // The inputs every call reads: every input after them is ignored,
+    // unless optional_inputs.
     constexpr int inputs() const {
         int n = 0;
         for (int g = 0; g < group_count; ++g) n += groups[g].count;

@@ -26,7 +26,9 @@ BENCH_EXES    := bench/modules/bench_modules:modules \
                  bench/chebyshev/bench_chebyshev_kernels:chebyshev_kernels \
                  bench/gridlin/bench_gridlin_kernels:gridlin_kernels \
                  bench/pow/bench_pow:pow \
-                 bench/gridlinr/bench_gridlinr:gridlinr
+                 bench/gridlinr/bench_gridlinr:gridlinr \
+                 bench/work_memory/bench_work_memory:work_memory \
+                 bench/cheb/bench_cheb:cheb
 
 .PHONY: bench bench-build
 
@@ -67,3 +69,5 @@ bench: deps bench-build
 	    > $(BENCH_OUT)/gridlinr_octave.log 2>&1 || echo "bench: see $(BENCH_OUT)/gridlinr_octave.log"; \
 	fi
 	@$(BENCH_PYTHON) bench/gridlinr/rows.py $(BENCH_OUT)
+	@echo "bench: Chebyshev basis beside scipy, numpy and orthocoef21"
+	@$(BENCH_RUN) $(BENCH_PYTHON) bench/cheb/cheb_peers.py $(BENCH_OUT) $(BENCH_REPEATS)

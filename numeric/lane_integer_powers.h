@@ -30,6 +30,7 @@
 #include "numeric/pow.h"
 
 LANE_BEGIN(numeric::in_lanes)
+namespace {  // each body its own copy, inlined as the compiler sees fit
 
 constexpr double lane_power_square_low = 0x1p-26;  // |t| in [2^-13, 2^13]
 constexpr double lane_power_square_high = 0x1p26;
@@ -101,4 +102,5 @@ LANE_INLINE bool lane_integer_powers(const double* t, int32_t count, double* tab
   return finite;
 }
 
+}  // namespace
 LANE_END

@@ -17,30 +17,43 @@
 //     includes what it needs at its top, as any file does, numeric/
 //     lane_types.h among them, and puts its lane code between
 //         LANE_BEGIN(fam)   // namespace fam::<path>, compiled for the path
+//         template <int D>
 //         void sums(const SumsCall& call) { ... Vec, load, store ... }
+//         template void sums<2>(const SumsCall&);   // the configurations
 //         LANE_END
 //     Inside, the path's lane type is in scope (numeric/lane_types.h: Vec,
 //     Mask, width, load, store, broadcast, load_pairs, limited_cells). The
 //     body may call any ordinary inline function or template of the tree:
 //     those are compiled for the baseline outside the region and inlined
-//     into it. Headers are never included inside the region (it is a
-//     namespace), so no include order matters.
+//     into it. Lane helpers shared between kernels are headers of the same
+//     form, their functions in an anonymous namespace within the region
+//     (each body its own copy, inlined as in one file): numeric/
+//     tensor_lane_sums.h and numeric/lane_integer_powers.h, in
+//     numeric::in_lanes::<path>, called as numeric::in_lanes::LANE_PATH::f
+//     (numeric/lane_block.h gives their block of 16 lanes). Headers are never
+//     included inside a region (it is a namespace), so no include order
+//     matters.
 //  2. Its CMakeLists.txt compiles the body once per path:
 //         include(${PROJECT_SOURCE_DIR}/numeric/kernel_library.cmake)
 //         lane_sources(sums_paths fam/sums_lanes.cpp)
-//         add_library(fam_kernels STATIC fam/sums.cpp ${sums_paths})
+//         kernel_library(fam_kernels sums.cpp ${sums_paths})
 //     (each generated file sets LANE_PATH to its path and includes the body;
-//     a path this build leaves out compiles to nothing).
+//     a path this build leaves out compiles to nothing). For one object per
+//     configuration, table_configurations lists config/modules.table's, and
+//     lane_sources(... NAME stem DEFINE "FAM_CONFIGURATION 2, 1, 1") compiles
+//     the body once per path with that macro (gridlin/CMakeLists.txt).
 //  3. A header declares the body's entry on every path, and the kernel's
 //     ordinary entry runs the chosen one:
-//         #define FAM_SUMS(path) namespace path { void sums(const SumsCall&); }
+//         #define FAM_SUMS(p) namespace p { template <int D> void sums(const SumsCall&); }
 //         LANE_ALL_PATHS(FAM_SUMS)
 //         ...
-//         LANE_DISPATCH(numeric::lane_path(), sums(call));
-//     which calls avx2::sums(call), sse2::sums(call) or portable::sums(call)
-//     (entries return nothing: results go through their arguments).
-//  4. The tests run every path through the public entry: a test derived
-//     from tests/lane_path_test.h's LanePathTest runs once per path
+//         LANE_DISPATCH(numeric::lane_path(), sums<D>(call));
+//     which calls avx2::sums<D>(call), sse2::sums<D>(call) or
+//     portable::sums<D>(call) of the enclosing namespace (entries return
+//     nothing: results go through their arguments). The configuration (D,
+//     K, M) is a template parameter from the module's entry down.
+//  4. The tests run every path through the public entry: a test of a suite
+//     derived from tests/lane_path_test.h's LanePathTest runs once per path
 //     (LANE_PATH_TESTS(Suite)), the path forced for its duration
 //     (numeric::ForcedLanePath), and compares bits with the reference.
 //

@@ -187,13 +187,22 @@ LANE_INLINE void limited_cells(Vec offset, double last, uint32_t* cell) {
 #error "LANE_PATH names no path: lane bodies are compiled through lane_sources"
 #endif
 
+// Loads and stores: the instruction set's own unaligned moves on the vector
+// paths (a copy through memcpy may take an integer move and a spill).
+#if LANE_PATH_ID == 0
 LANE_INLINE Vec load(const double* p) {
     Vec v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-
 LANE_INLINE void store(double* p, const Vec& v) { std::memcpy(p, &v, sizeof v); }
+#elif LANE_PATH_ID == 1
+LANE_INLINE Vec load(const double* p) { return _mm_loadu_pd(p); }
+LANE_INLINE void store(double* p, const Vec& v) { _mm_storeu_pd(p, v); }
+#else
+LANE_INLINE Vec load(const double* p) { return _mm256_loadu_pd(p); }
+LANE_INLINE void store(double* p, const Vec& v) { _mm256_storeu_pd(p, v); }
+#endif
 
 static_assert(sizeof(Vec) == width * sizeof(double) && sizeof(Mask) == width * 8,
               "a vector is `width` doubles, a mask `width` 64-bit integers");

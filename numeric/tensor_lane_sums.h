@@ -28,6 +28,7 @@
 #include "numeric/lane_types.h"
 
 LANE_BEGIN(numeric::in_lanes)
+namespace {  // each body its own copy, inlined as the compiler sees fit
 
 // The sums of lanes [first, first + vectors * width of V) into out[first ..].
 template <int D>
@@ -69,4 +70,5 @@ void tensor_sums(const int32_t* n, const double* value, const double* const* tab
     tensor_sums_body<D>(n, value, table, first, out);
 }
 
+}  // namespace
 LANE_END

@@ -178,18 +178,15 @@ void project_weights(int arrays, double* const* W, const int32_t* n, const int32
   }
 }
 
-template void project_weights<2>(int, double* const*, const int32_t*, const int32_t*, int32_t,
-                                 const double* const*, const double*, const double*,
-                                 const double*, double*);
-template void project_weights<3>(int, double* const*, const int32_t*, const int32_t*, int32_t,
-                                 const double* const*, const double*, const double*,
-                                 const double*, double*);
-template void project_weights<4>(int, double* const*, const int32_t*, const int32_t*, int32_t,
-                                 const double* const*, const double*, const double*,
-                                 const double*, double*);
-template void project_weights<5>(int, double* const*, const int32_t*, const int32_t*, int32_t,
-                                 const double* const*, const double*, const double*,
-                                 const double*, double*);
+#define ORTHOCOEF_PROJECT(d)                                                                  \
+  template void project_weights<d>(int, double* const*, const int32_t*, const int32_t*, int32_t, \
+                                   const double* const*, const double*, const double*,          \
+                                   const double*, double*);
+ORTHOCOEF_PROJECT(2)
+ORTHOCOEF_PROJECT(3)
+ORTHOCOEF_PROJECT(4)
+ORTHOCOEF_PROJECT(5)
+#undef ORTHOCOEF_PROJECT
 
 void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
                      const int32_t* m, int32_t T, const double* const* F,

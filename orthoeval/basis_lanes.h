@@ -14,6 +14,7 @@
 #include "orthoeval/series_points.h"
 
 LANE_BEGIN(orthoeval)
+namespace {  // each body its own copy, inlined as the compiler sees fit
 
 using numeric::vectors;
 
@@ -128,4 +129,5 @@ void block_basis(const DimTables& dim, const double* x, int used, const double* 
   lane_basis(dim, work.table);
 }
 
+}  // namespace
 LANE_END

@@ -15,6 +15,7 @@
 #include "numeric/lane_types.h"
 
 LANE_BEGIN(orthoeval)
+namespace {  // each body its own copy, inlined as the compiler sees fit
 
 using numeric::lanes;
 using numeric::vectors;
@@ -109,4 +110,5 @@ void prefix_sums_pair(std::int64_t inner, int32_t outer, const double* P, const 
   }
 }
 
+}  // namespace
 LANE_END

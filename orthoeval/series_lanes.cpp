@@ -24,10 +24,14 @@ LANE_BEGIN(orthoeval)
 using numeric::lanes;
 using numeric::vectors;
 
+namespace {
+
 // Points of a block that lie before `end`.
 LANE_INLINE int block_points(std::int64_t end, std::int64_t first) {
   return end - first < lanes ? static_cast<int>(end - first) : lanes;
 }
+
+}  // namespace
 
 template <int D, int M>
 void grid_points(const Prepared& p, const GridPoints& c) {

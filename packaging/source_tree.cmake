@@ -4,7 +4,9 @@
 # folders of src/, beside the sources they include), every other source of
 # those folders (the lane bodies that the generated sources include), and
 # writes src/sources.mk
-# listing them all. For the Octave package and the source archive alike.
+# listing them all; headers generated into the include folders INCLUDE_DIRS
+# go to src/ under their included names. For the Octave package and the
+# source archive alike.
 function(gridmex_copy_sources root)
   set(dirs)
   foreach(s ${SOURCES})
@@ -32,6 +34,15 @@ function(gridmex_copy_sources root)
     # The lane bodies (*.cpp) are included by the sources generated per path.
     file(GLOB headers ${SOURCE_DIR}/${d}/*.h ${SOURCE_DIR}/${d}/*.inc ${SOURCE_DIR}/${d}/*.cpp)
     file(COPY ${headers} DESTINATION ${root}/src/${d})
+  endforeach()
+  # INCLUDE_DIRS: the build tree's folders of generated headers, each
+  # header going to src/ under its name relative to its folder.
+  foreach(i ${INCLUDE_DIRS})
+    file(GLOB_RECURSE generated_headers RELATIVE ${i} ${i}/*.h)
+    foreach(h ${generated_headers})
+      get_filename_component(d ${h} DIRECTORY)
+      file(COPY ${i}/${h} DESTINATION ${root}/src/${d})
+    endforeach()
   endforeach()
   set(all_sources ${SOURCES} ${GENERATED})
   string(REPLACE ";" " " source_line "${all_sources}")

@@ -5,7 +5,7 @@
 # module of config/modules.table (NAME.mexwBITS from MODULE_DIR), the help file
 # NAME.m beside each and Contents.m (from HELP, written for every module on both
 # platforms: the archive carries every module whatever the table's builds
-# column), chebyshev_tables.m, the users' README.md (packaging/README-windows.md.in,
+# column), chebyshev_tables.m, gridinterpn.m, the users' README.md (packaging/README-windows.md.in,
 # its table of modules made from the modules in the folder and the rows of
 # HELP/modules.md) and LICENSE. The developers' README stays out.
 cmake_minimum_required(VERSION 3.20)
@@ -33,7 +33,8 @@ foreach(name ${modules})
   endif()
   file(COPY ${m} ${HELP}/${name}.m DESTINATION ${stage}/${folder})
 endforeach()
-file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m DESTINATION ${stage}/${folder})
+file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/gridpts/gridinterpn.m
+     DESTINATION ${stage}/${folder})
 file(COPY ${SOURCE_DIR}/LICENSE DESTINATION ${stage}/${folder})
 
 # The users' README: its table has a row for each module file in the folder,

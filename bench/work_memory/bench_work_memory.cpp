@@ -1,12 +1,14 @@
 // The work memory of one copying-form call, obtained, written and released
-// in the ways a module could take it, at the sizes of a call on 10^4 .. 10^6
-// points (an input copy and a result array of `points` doubles each, written
-// in full, as the copies and the kernel write them):
-//   work_memory/malloc/points:N      the C runtime's malloc and free
-//   work_memory/mapped/points:N      a mapping of its own per block, asked for as
-//                                    huge pages and populated in one request
-//   work_memory/faulted/points:N     a mapping of its own per block, faulted in
-//                                    4 KiB at a time as it is written
+// in the ways a module could take it, at the sizes of a call on 8,000 to
+// 4 x 10^6 points (an input copy and a result array of `points` doubles each,
+// written in full, as the copies and the kernel write them):
+//   work_memory/malloc/points:N       the C runtime's malloc and free
+//   work_memory/page_memory/points:N  mexapi/page_memory as the modules take it:
+//                                     from 256 KiB a mapping of its own per
+//                                     block, in whole huge pages populated in
+//                                     one request; the C runtime's below
+//   work_memory/faulted/points:N      a mapping of its own per block, faulted
+//                                     in 4 KiB at a time as it is written
 // Counters: minor_faults (page faults per call, getrusage) and bytes_per_second
 // (bytes written per second of the whole call, allocation included).
 #include <benchmark/benchmark.h>
@@ -75,7 +77,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(work_memory<Malloc>)->Name("work_memory/malloc")->Apply(sizes);
-BENCHMARK(work_memory<Mapped>)->Name("work_memory/mapped")->Apply(sizes);
+BENCHMARK(work_memory<Mapped>)->Name("work_memory/page_memory")->Apply(sizes);
 BENCHMARK(work_memory<Faulted>)->Name("work_memory/faulted")->Apply(sizes);
 
 }  // namespace

@@ -27,6 +27,7 @@ const double* values(const Array* a, int64_t) {
     const double* p = data(a);
     return p != nullptr ? p : &nothing;
 }
+const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
 int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
 int64_t elements(const Array* a) { return static_cast<int64_t>(mxGetNumberOfElements(mx(a))); }
 int64_t columns(const Array* a) {

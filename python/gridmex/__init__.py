@@ -41,8 +41,10 @@ from ._docs import docstring
 from ._gridmex import Refused
 from ._version import __version__
 from .chebyshev import chebyshev_tables
+from .interpn import RegularGridInterpolator, interpn
 
-__all__ = ["Refused", "__version__", "chebyshev_tables", "modules"]
+__all__ = ["Refused", "__version__", "RegularGridInterpolator", "chebyshev_tables", "interpn",
+           "modules"]
 
 #: (name, family, D, K, Q) of every module, as in the configuration table.
 modules = tuple(m[:5] for m in _gridmex.modules)

@@ -26,8 +26,9 @@ inline Expectation expect_call(const Layout& l, const CallInputs& c) {
     }
     if (c.nlhs > l.K) v.add("tooManyOutputs");
     std::vector<model::Seen> in;
-    e.need.assign(static_cast<std::size_t>(R), 0);
-    for (int k = 0; k < R; ++k) {
+    const int seen = l.signature.optional_inputs ? static_cast<int>(c.args.size()) : R;
+    e.need.assign(static_cast<std::size_t>(seen), 0);
+    for (int k = 0; k < seen; ++k) {
         in.push_back(model::see(c.args[k], k));
         if (!in.back().real_double) v.add("notRealDouble");
     }
@@ -38,7 +39,8 @@ inline Expectation expect_call(const Layout& l, const CallInputs& c) {
 // The values of a valid call's outputs, by the family's literal reference.
 inline void compute_expected(const Layout& l, const CallInputs& c, Expectation& e) {
     std::vector<model::Seen> in;
-    for (int k = 0; k < l.inputs(); ++k) in.push_back(model::see(c.args[k], k));
+    const int seen = l.signature.optional_inputs ? static_cast<int>(c.args.size()) : l.inputs();
+    for (int k = 0; k < seen; ++k) in.push_back(model::see(c.args[k], k));
     Expectation scratch;
     scratch.need.assign(in.size(), 0);
     model::Verdict v{scratch};

@@ -127,11 +127,13 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
             }
         }
         // What stays valid at the limits: no output asked for, inputs past
-        // those read of any class.
+        // those read of any class (where a family reads optional inputs,
+        // its own faults say what more inputs do).
         CallInputs c;
         base_call(m.config, m.l, ++seed, c);
         c.nlhs = 0;
-        for (testhost::ClassId cls : detail::other_classes) c.add(class_arg(cls, {2, 2}));
+        if (!m.l.signature.optional_inputs)
+            for (testhost::ClassId cls : detail::other_classes) c.add(class_arg(cls, {2, 2}));
         expect_computed(m, c, matrix, "nlhs 0 and extra inputs");
     }
     matrix.print();

@@ -17,12 +17,19 @@
  *
  * Fresh regions read as zero (calloc needs nothing more). madvise on a
  * region does nothing (populating 16 GB of page tables is not the point),
- * and only a munmap of a whole region releases it.
+ * and only a munmap of a whole region releases it. A region costs its period,
+ * not its size, so the memory the system can still give is larger than it
+ * says: /proc/meminfo, opened with open or openat, reads with 1 TiB added to
+ * MemAvailable (a module that compares its work memory with that figure
+ * would otherwise refuse a call the region makes cheap).
  * Linux only, 64-bit: it reserves the region's full size of addresses.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <malloc.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -246,4 +253,84 @@ int madvise(void* addr, size_t length, int advice) {
     unlock();
     if (i >= 0) return 0;
     return (int)syscall(SYS_madvise, addr, length, advice);
+}
+
+/* /proc/meminfo with MemAvailable raised, as a memory file; -1 on failure. */
+static int raised_meminfo(int flags) {
+    char text[8192];
+    int real = (int)syscall(SYS_openat, AT_FDCWD, "/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (real < 0) return -1;
+    ssize_t used = 0, n;
+    while (used < (ssize_t)sizeof text - 1 && (n = read(real, text + used, sizeof text - 1 - (size_t)used)) > 0)
+        used += n;
+    close(real);
+    text[used] = 0;
+    int fd = (int)syscall(SYS_memfd_create, "meminfo", (flags & O_CLOEXEC) ? MFD_CLOEXEC : 0);
+    if (fd < 0) return -1;
+    char* line = strstr(text, "MemAvailable:");
+    if (line == NULL) {
+        if (write(fd, text, (size_t)used) != used) {
+            close(fd);
+            return -1;
+        }
+    } else {
+        char* end = strchr(line, '\n');
+        unsigned long long kb = strtoull(line + strlen("MemAvailable:"), NULL, 10) + (1ull << 30);
+        char raised[64];
+        int length = snprintf(raised, sizeof raised, "MemAvailable:   %llu kB", kb);
+        size_t before = (size_t)(line - text);
+        if (write(fd, text, before) != (ssize_t)before || write(fd, raised, (size_t)length) != length ||
+            (end && write(fd, end, strlen(end)) != (ssize_t)strlen(end))) {
+            close(fd);
+            return -1;
+        }
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+static int is_meminfo(const char* path) { return path != NULL && strcmp(path, "/proc/meminfo") == 0; }
+
+static int open_at(int dir, const char* path, int flags, mode_t mode) {
+    if (is_meminfo(path) && (flags & O_ACCMODE) == O_RDONLY) {
+        int fd = raised_meminfo(flags);
+        if (fd >= 0) return fd;
+    }
+    return (int)syscall(SYS_openat, dir, path, flags, mode);
+}
+
+static mode_t mode_of(int flags, va_list arguments) {
+    return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(arguments, int) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    return open_at(AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    return open_at(AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    return open_at(dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = mode_of(flags, arguments);
+    va_end(arguments);
+    return open_at(dir, path, flags, mode);
 }

@@ -78,7 +78,7 @@ function [args, check, too_large] = call_inputs(name, n, P)
       V = reshape(1:27, 3, 3, 3);
       args = {g, g, g, 0.3, 0.6, q, V .^ 1.5, sqrt(V)};
       check = @(out, small) pointwise(out, small, args, 6, n, P);
-    case {'gridlin332', 'gridlin332d'}  % the long vector second of the query grid
+    case {'gridlin332', 'gridlin332d', 'gridlinr332'}  % the long vector second of the query grid
       g = [0 0.4 1];
       q = long_vector(n, P, -0.2, 1.2, 13);
       V = reshape(1:27, 3, 3, 3);

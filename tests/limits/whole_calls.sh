@@ -5,8 +5,8 @@
 set -u
 octave=$1 preload=$2 mex=$3 oct=$4 only=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-modules="'gridlin211', 'gridlin211d', 'gridlinr211', 'gridlin321', 'gridlin321d', 'gridlinr321',
-         'gridlin332', 'gridlin332d', 'gridlinr332', 'orthoeval211_T', 'orthoeval332_T', 'orthoeval211_F'"
+modules="'gridlin211', 'gridlin211d', 'gridlinr211', 'gridlin321', 'gridlin321d', 'gridlinr321',"
+modules="$modules 'gridlin332', 'gridlin332d', 'gridlinr332', 'orthoeval211_T', 'orthoeval332_T', 'orthoeval211_F'"
 failed=0
 for binding in mex oct; do
   [ -n "$only" ] && [ "$only" != $binding ] && continue

@@ -10,7 +10,7 @@ function check_install_folder(cmake, tree)
       error('cmake --install failed:\n%s', out);
     end
     help_files = dir(fullfile(folder, '*.m'));
-    names = setdiff(strrep({help_files.name}, '.m', ''), {'Contents', 'chebyshev_tables'});
+    names = setdiff(strrep({help_files.name}, '.m', ''), {'Contents', 'chebyshev_tables', 'gridinterpn'});
     for i = 1:numel(names)
       for ext = {'.mex', '.oct'}
         if ~exist(fullfile(folder, [names{i} ext{1}]), 'file')

@@ -37,7 +37,7 @@ EOF
       [ "$(ls "$work/unpacked")" = "$folder" ] || { echo "FAIL $modules holds more than the folder $folder"; status=1; }
       modules=$work/unpacked/$folder
       { awk -v s=".mexw$bits" '/^[a-z]/ {print $1 ".m"; print $1 s}' config/modules.table
-        printf '%s\n' Contents.m chebyshev_tables.m README.md LICENSE; } | LC_ALL=C sort > "$work/listing"
+        printf '%s\n' Contents.m chebyshev_tables.m gridinterpn.m README.md LICENSE; } | LC_ALL=C sort > "$work/listing"
       if ! (cd "$modules" && ls | LC_ALL=C sort) | cmp -s - "$work/listing"; then
         echo "FAIL $folder does not hold exactly the modules, their help files and the four others:"
         (cd "$modules" && ls | LC_ALL=C sort) | diff "$work/listing" - | sed -n 's/^</  missing:/p; s/^>/  extra:  /p'
