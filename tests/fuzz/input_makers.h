@@ -145,6 +145,7 @@ const testhost::ClassId other_classes[] = {
 inline Arg make_input(ByteSource& s, const BuildOptions& o, const Planned& p, int D) {
     if (!o.hostile || !s.chance(28)) return double_arg(p.dims, p.values);
     std::vector<int32_t> dims = p.dims;
+    dims.resize(std::max<std::size_t>(dims.size(), 2), 1);  // {n} is the host's n x 1
     const int64_t elements = product(dims);
     switch (s.below(13)) {
         case 0: return class_arg(other_classes[s.below(13)], dims);
