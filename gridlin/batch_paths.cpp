@@ -1,5 +1,5 @@
 // gridlin/batch_paths.cpp - multilinear_batch for any configuration chosen at
-// run time, and the lane cell location, on numeric::lane_path().
+// run time, and the lane cell location, on numeric::any_lane_path().
 #include "gridlin/batch_paths.h"
 
 #include "gridlin/multilinear.h"
@@ -15,7 +15,7 @@ void batch_any_count(BatchCall call) {
     const int arrays = call.arrays;
     for (int k0 = 0; k0 < arrays; k0 += max_arrays) {
         call.arrays = arrays - k0 < max_arrays ? arrays - k0 : max_arrays;
-        batch_on_lane_path<D, max_arrays, M>(call);
+        batch_on_path<D, max_arrays, M>(numeric::any_lane_path(), call);
         call.V += max_arrays;
         call.R += max_arrays;
     }
@@ -50,7 +50,7 @@ void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
 
 void locate_cells(int32_t n, const double* g, int32_t count, const double* x,
                   CellWeights* out) {
-    LANE_DISPATCH(numeric::lane_path(), locate_all(n, g, count, x, out));
+    LANE_DISPATCH(numeric::any_lane_path(), locate_all(n, g, count, x, out));
 }
 
 }  // namespace gridlin

@@ -53,10 +53,11 @@ struct BatchCall {
 LANE_ALL_PATHS(GRIDLIN_BATCH_PATH)
 #undef GRIDLIN_BATCH_PATH
 
-// The configuration's kernel on the path every kernel takes.
+// The configuration's kernel on the given path (numeric::lane_path() for a
+// module, any_lane_path() for the entry with the configuration at run time).
 template <int D, int K, int M>
-void batch_on_lane_path(const BatchCall& call) {
-    LANE_DISPATCH(numeric::lane_path(), batch<D, K, M>(call));
+void batch_on_path(numeric::LanePath path, const BatchCall& call) {
+    LANE_DISPATCH(path, batch<D, K, M>(call));
 }
 
 // The same for node arrays of any strides (call.strides, not nullptr).

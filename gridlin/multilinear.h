@@ -38,7 +38,8 @@ template <int D, int K, int M>
 void multilinear_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
                        const int32_t* m, const double* const* q, const double* const* V,
                        double* const* R) {
-    batch_on_lane_path<D, K, M>(BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
+    batch_on_path<D, K, M>(numeric::lane_path(),
+                           BatchCall{arrays, n, g, s, m, q, V, R, QueryStart()});
 }
 
 // The same with node arrays that all share `strides` (gridlin/node_layout.h)

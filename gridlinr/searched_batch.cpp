@@ -34,22 +34,19 @@ void run_along(const SearchedAxis& axis, const double* x, int32_t count, numeric
     }
 }
 
-}  // namespace
-
 template <int D, int K, int M>
-void searched_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
-                    const int32_t* m, const double* const* q, const double* const* V,
-                    double* const* R) {
+void batch_on_path(numeric::LanePath path, int arrays, const int32_t* n, const double* const* g,
+                   const double* s, const int32_t* m, const double* const* q,
+                   const double* const* V, double* const* R) {
     static_assert(D >= 2 && D <= gridlin::max_dims && K >= 1 && K <= gridlin::max_arrays &&
                       (M == 1 || M == 2) && D > M,
                   "a configuration of the modules");
     if constexpr (K > 1) {
-        if (arrays < K) return searched_batch<D, K - 1, M>(arrays, n, g, s, m, q, V, R);
+        if (arrays < K) return batch_on_path<D, K - 1, M>(path, arrays, n, g, s, m, q, V, R);
     }
     if (arrays < 1) return;
     for (int j = 0; j < M; ++j)
         if (m[j] < 1) return;
-    const numeric::LanePath path = numeric::lane_path();
     constexpr int S = D - M;  // scalar coordinates
     constexpr int lead_corners = 1 << S;
     const gridlin::NodeLayout layout = gridlin::make_layout(D, n);
@@ -83,6 +80,15 @@ void searched_batch(int arrays, const int32_t* n, const double* const* g, const 
     }
 }
 
+}  // namespace
+
+template <int D, int K, int M>
+void searched_batch(int arrays, const int32_t* n, const double* const* g, const double* s,
+                    const int32_t* m, const double* const* q, const double* const* V,
+                    double* const* R) {
+    batch_on_path<D, K, M>(numeric::lane_path(), arrays, n, g, s, m, q, V, R);
+}
+
 #define GRIDLINR_INSTANTIATE(d, k, m)                                                          \
     template void searched_batch<d, k, m>(int, const int32_t*, const double* const*,           \
                                           const double*, const int32_t*, const double* const*, \
@@ -95,19 +101,21 @@ void searched_batch(int dims, int queries, int arrays, const int32_t* n,
                     const double* const* q, const double* const* V, double* const* R) {
     // The table's configuration of these dims and queries with the most node
     // arrays, which then go that many at a time.
-    void (*kernel)(int, const int32_t*, const double* const*, const double*, const int32_t*,
-                   const double* const*, const double* const*, double* const*) = nullptr;
+    void (*kernel)(numeric::LanePath, int, const int32_t*, const double* const*, const double*,
+                   const int32_t*, const double* const*, const double* const*,
+                   double* const*) = nullptr;
     int most = 0;
 #define GRIDLINR_CANDIDATE(d, k, m)                   \
     if (dims == d && queries == m && k > most) {      \
         most = k;                                     \
-        kernel = searched_batch<d, k, m>;             \
+        kernel = batch_on_path<d, k, m>;              \
     }
     GRIDLINR_CONFIGURATIONS(GRIDLINR_CANDIDATE)
 #undef GRIDLINR_CANDIDATE
     if (kernel == nullptr) return;
     for (int k0 = 0; k0 < arrays; k0 += most)
-        kernel(arrays - k0 < most ? arrays - k0 : most, n, g, s, m, q, V + k0, R + k0);
+        kernel(numeric::any_lane_path(), arrays - k0 < most ? arrays - k0 : most, n, g, s, m, q,
+               V + k0, R + k0);
 }
 
 }  // namespace gridlinr

@@ -71,3 +71,14 @@ bench: deps bench-build
 	@$(BENCH_PYTHON) bench/gridlinr/rows.py $(BENCH_OUT)
 	@echo "bench: Chebyshev basis beside scipy, numpy and orthocoef21"
 	@$(BENCH_RUN) $(BENCH_PYTHON) bench/cheb/cheb_peers.py $(BENCH_OUT) $(BENCH_REPEATS)
+	@echo "bench: scattered points (gridmex.interpn against scipy, the kernel against the line form)"
+	@$(BENCH_RUN) $(BENCH_PYTHON) bench/scattered/scattered.py $(BENCH_TREE)/python-package $(BENCH_REPEATS) \
+	  > $(BENCH_OUT)/scattered_python.log 2>&1 && cat $(BENCH_OUT)/scattered_python.log || \
+	  echo "bench: see $(BENCH_OUT)/scattered_python.log"
+	@if command -v octave-cli > /dev/null && ls $(BENCH_TREE)/octave/gridpts21.mex > /dev/null 2>&1; then \
+	  echo "bench: gridinterpn against interpn"; \
+	  $(BENCH_RUN) $(OCTAVE) --eval "addpath('bench/scattered'); \
+	    scattered_octave('$(BENCH_TREE)/octave', $(BENCH_REPEATS))" \
+	    > $(BENCH_OUT)/scattered_octave.log 2>&1 && cat $(BENCH_OUT)/scattered_octave.log || \
+	    echo "bench: see $(BENCH_OUT)/scattered_octave.log"; \
+	fi

@@ -52,6 +52,9 @@
 //     portable::sums<D>(call) of the enclosing namespace (entries return
 //     nothing: results go through their arguments). The configuration (D,
 //     K, M) is a template parameter from the module's entry down.
+//     A module's entry takes numeric::lane_path(), an entry that takes the
+//     configuration at run time (for tests and tools) any_lane_path(): the
+//     portable path then stays out of the modules of builds with SSE2.
 //  4. The tests run every path through the public entry: a test of a suite
 //     derived from tests/lane_path_test.h's LanePathTest runs once per path
 //     (LANE_PATH_TESTS(Suite)), the path forced for its duration
@@ -117,6 +120,22 @@
         }                                                                    \
     } while (0)
 
+// The function `name` (a function of the path's namespace, as in
+// LANE_DISPATCH) of the given path, as a pointer: for a kernel that calls it
+// many times per call.
+#if LANE_AVX2_PATH
+#define LANE_PICK_AVX2(path, ...) (path) == ::numeric::LanePath::avx2 ? &avx2::__VA_ARGS__:
+#else
+#define LANE_PICK_AVX2(path, ...)
+#endif
+#if LANE_SSE2_PATH
+#define LANE_PICK_SSE2(path, ...) (path) == ::numeric::LanePath::sse2 ? &sse2::__VA_ARGS__:
+#else
+#define LANE_PICK_SSE2(path, ...)
+#endif
+#define LANE_FUNCTION(path, ...) \
+    (LANE_PICK_AVX2(path, __VA_ARGS__) LANE_PICK_SSE2(path, __VA_ARGS__) & portable::__VA_ARGS__)
+
 namespace numeric {
 
 enum class LanePath { portable, sse2, avx2 };
@@ -167,13 +186,23 @@ inline LanePath widest_lane_path() {
 // benchmarks set it, through ForcedLanePath.
 inline std::atomic<int> forced_lane_path{-1};
 
-// The path a kernel call takes: the forced one where it is available, else
-// the widest.
-inline LanePath lane_path() {
+// The path a call of an entry with the configuration at run time takes
+// (tests, tools): the forced one where it is available, else the widest.
+inline LanePath any_lane_path() {
     const int forced = forced_lane_path.load(std::memory_order_relaxed);
     if (forced >= 0 && lane_path_available(static_cast<LanePath>(forced)))
         return static_cast<LanePath>(forced);
     return widest_lane_path();
+}
+
+// The path a module's kernel call takes: the same, but never the portable
+// one in a build with SSE2, so that the compiler leaves the portable code out
+// of the modules (the 64-bit Windows linker keeps every function of an
+// object it links). Tests reach the portable path through the entries with
+// the configuration at run time, on the same kernel objects.
+inline LanePath lane_path() {
+    const LanePath path = any_lane_path();
+    return LANE_SSE2_PATH && path == LanePath::portable ? LanePath::sse2 : path;
 }
 
 // Forces a path on every kernel for the object's lifetime (one that is not

@@ -9,6 +9,7 @@
 #include "mexapi/outputs.h"
 #include "mexapi/work_arrays.h"
 #include "orthocoef/projection.h"
+#include "orthocoef/projection_paths.h"
 #include "orthocoef/signature.h"
 
 namespace orthocoef {

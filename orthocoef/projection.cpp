@@ -27,9 +27,10 @@
 //   call; the sums are orthocoef/projection_lanes.cpp). The products start
 //   at F_k(p), so nothing is hoisted.
 //
-// The dimension count is a template parameter (project_weights<D>, one per
-// configuration of config/modules.table); the entry with the dimensions at
-// run time is for tests and tools.
+// The dimension count is a template parameter (project_weights<D>,
+// orthocoef/projection_paths.h), which picks the tensor sums for D; the entry
+// with the dimensions at run time (orthocoef/projection_any.cpp) is for tests
+// and tools.
 #include "orthocoef/projection.h"
 
 #include <algorithm>
@@ -105,11 +106,9 @@ std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m
   return static_cast<std::size_t>(total);
 }
 
-template <int D>
-void project_weights(int arrays, double* const* W, const int32_t* n, const int32_t* m, int32_t T,
-                     const double* const* F, const double* C, const double* E, const double* X,
-                     double* scratch) {
-  constexpr int dims = D;
+void project_blocks(int dims, int arrays, double* const* W, const int32_t* n, const int32_t* m,
+                    int32_t T, const double* const* F, const double* C, const double* E,
+                    const double* X, double* scratch, TensorSums sums) {
   std::int64_t weights = 1;
   for (int d = 0; d < dims; ++d) weights *= n[d];
   if (weights == 0) return;
@@ -150,7 +149,6 @@ void project_weights(int arrays, double* const* W, const int32_t* n, const int32
 
   // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
   // table per dimension.
-  const numeric::LanePath path = numeric::lane_path();
   const double* const* lanes_in = lane_table;
   double acc[lanes];
   double scale[lanes];
@@ -172,32 +170,9 @@ void project_weights(int arrays, double* const* W, const int32_t* n, const int32
       scale[l] = c;
     }
     for (int k = 0; k < arrays; ++k) {
-      LANE_DISPATCH(path, tensor_sums<D>(m, F[k], lanes_in, acc));
+      sums(m, F[k], lanes_in, acc);
       for (int l = 0; l < used; ++l) W[k][first + l] = acc[l] * scale[l];
     }
-  }
-}
-
-#define ORTHOCOEF_PROJECT(d)                                                                  \
-  template void project_weights<d>(int, double* const*, const int32_t*, const int32_t*, int32_t, \
-                                   const double* const*, const double*, const double*,          \
-                                   const double*, double*);
-ORTHOCOEF_PROJECT(2)
-ORTHOCOEF_PROJECT(3)
-ORTHOCOEF_PROJECT(4)
-ORTHOCOEF_PROJECT(5)
-#undef ORTHOCOEF_PROJECT
-
-void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
-                     const int32_t* m, int32_t T, const double* const* F,
-                     const double* C, const double* E, const double* X,
-                     double* scratch) {
-  switch (dims) {
-    case 2: return project_weights<2>(arrays, W, n, m, T, F, C, E, X, scratch);
-    case 3: return project_weights<3>(arrays, W, n, m, T, F, C, E, X, scratch);
-    case 4: return project_weights<4>(arrays, W, n, m, T, F, C, E, X, scratch);
-    case 5: return project_weights<5>(arrays, W, n, m, T, F, C, E, X, scratch);
-    default: return;
   }
 }
 

@@ -27,13 +27,9 @@ using numeric::max_dims;
 std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
                                     int32_t T);
 
-// D dimensions (2..5), fixed when the module is compiled; `arrays` sampled
-// arrays F[0 .. arrays-1] give the weights W[0 .. arrays-1].
-template <int D>
-void project_weights(int arrays, double* const* W, const int32_t* n, const int32_t* m, int32_t T,
-                     const double* const* F, const double* C, const double* E, const double* X,
-                     double* scratch);
-
+// D dimensions (2..5), fixed when the module is compiled, is
+// project_weights<D> (orthocoef/projection_paths.h); `arrays` sampled arrays
+// F[0 .. arrays-1] give the weights W[0 .. arrays-1].
 // The same with the dimensions chosen at run time (tests and tools); other
 // counts than 2..5 evaluate nothing.
 void project_weights(int dims, int arrays, double* const* W, const int32_t* n,

@@ -1,6 +1,6 @@
 // orthocoef/projection_lanes.cpp - the projection's tensor sums on one lane
-// path (numeric/tensor_lane_sums.h in the path's vectors), for D = 2..5;
-// compiled once per path (orthocoef/CMakeLists.txt).
+// path (numeric/tensor_lane_sums.h in the path's vectors), for ORTHOCOEF_D
+// dimensions; compiled once per path and D (orthocoef/CMakeLists.txt).
 #include <cstdint>
 
 #include "numeric/tensor_lane_sums.h"
@@ -13,9 +13,7 @@ void tensor_sums(const int32_t* m, const double* F, const double* const* lane_ta
     numeric::in_lanes::LANE_PATH::tensor_sums<D>(m, F, lane_table, out);
 }
 
-template void tensor_sums<2>(const int32_t*, const double*, const double* const*, double*);
-template void tensor_sums<3>(const int32_t*, const double*, const double* const*, double*);
-template void tensor_sums<4>(const int32_t*, const double*, const double* const*, double*);
-template void tensor_sums<5>(const int32_t*, const double*, const double* const*, double*);
+template void tensor_sums<ORTHOCOEF_D>(const int32_t*, const double*, const double* const*,
+                                        double*);
 
 LANE_END

@@ -9,6 +9,7 @@
 #include "mexapi/outputs.h"
 #include "mexapi/work_arrays.h"
 #include "orthoeval/series.h"
+#include "orthoeval/series_points.h"
 #include "orthoeval/signature.h"
 
 namespace orthoeval {

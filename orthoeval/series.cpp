@@ -207,19 +207,16 @@ std::size_t series_scratch_size(int dims, const int32_t* n, int series) {
   return static_cast<std::size_t>(total);
 }
 
-template <int D, int M>
-void series_eval_grid(int series, double* const* R, const int32_t* m, const double* s,
-                      const double* const* q, const double* intervals, int32_t r, int32_t /*c*/,
-                      const int32_t* n, const double* C, const double* E, const double* const* W,
-                      double* scratch, const int32_t* first_value) {
-  constexpr int dims = D, queries = M;
+bool prepare_grid(int dims, int queries, int series, double* const* R, const int32_t* m,
+                  const double* s, const double* const* q, const double* intervals, int32_t r,
+                  const int32_t* n, const double* C, const double* E, const double* const* W,
+                  double* scratch, const int32_t* first_value, Prepared& p, GridPoints& call) {
   const int32_t count_u = m[0];
   const int32_t count_v = queries == 2 ? m[1] : 1;
   const std::int64_t points = static_cast<std::int64_t>(count_u) * count_v;
-  Prepared p;
   if (!prepare(dims, n, C, E, r, scratch, p)) {
     fill_zero(series, R, points);
-    return;
+    return false;
   }
   const int scalars = dims - queries;
   for (int d = 0; d < scalars; ++d)
@@ -227,84 +224,25 @@ void series_eval_grid(int series, double* const* R, const int32_t* m, const doub
                       p.block.powers, p.dim[d].basis, lanes);
   std::int64_t weights = 1;
   for (int d = 0; d < dims; ++d) weights *= n[d];
-  GridPoints call{dims, queries, series, R, m, q, intervals, n, {}, weights, first_value};
+  call = GridPoints{dims, queries, series, R, m, q, intervals, n, {}, weights, first_value};
   for (int k = 0; k < series; ++k) {
     double* own = p.premult + k * weights;
     premultiply(dims, scalars, n, W[k], p, own);
     call.P[k] = own;
   }
-  LANE_DISPATCH(numeric::lane_path(), grid_points<D, M>(p, call));
+  return true;
 }
 
-template <int D>
-void series_eval_array(int series, double* const* R, int64_t points, const double* const* X,
-                       const double* intervals, int32_t r, int32_t /*c*/, const int32_t* n,
-                       const double* C, const double* E, const double* const* W,
-                       double* scratch) {
-  constexpr int dims = D;
-  Prepared p;
+bool prepare_array(int dims, int series, double* const* R, int64_t points, const double* const* X,
+                   const double* intervals, int32_t r, const int32_t* n, const double* C,
+                   const double* E, const double* const* W, double* scratch, Prepared& p,
+                   ArrayPoints& call) {
   if (!prepare(dims, n, C, E, r, scratch, p)) {
     fill_zero(series, R, points);
-    return;
+    return false;
   }
-  const ArrayPoints call{dims, series, R, points, X, intervals, n, W};
-  LANE_DISPATCH(numeric::lane_path(), array_points<D>(p, call));
-}
-
-#define ORTHOEVAL_FORMS(d)                                                                   \
-  template void series_eval_grid<d, 1>(int, double* const*, const int32_t*, const double*,   \
-                                       const double* const*, const double*, int32_t, int32_t, \
-                                       const int32_t*, const double*, const double*,          \
-                                       const double* const*, double*, const int32_t*);        \
-  template void series_eval_grid<d, 2>(int, double* const*, const int32_t*, const double*,   \
-                                       const double* const*, const double*, int32_t, int32_t, \
-                                       const int32_t*, const double*, const double*,          \
-                                       const double* const*, double*, const int32_t*);        \
-  template void series_eval_array<d>(int, double* const*, int64_t, const double* const*,     \
-                                     const double*, int32_t, int32_t, const int32_t*,         \
-                                     const double*, const double*, const double* const*,      \
-                                     double*);
-ORTHOEVAL_FORMS(2)
-ORTHOEVAL_FORMS(3)
-ORTHOEVAL_FORMS(4)
-ORTHOEVAL_FORMS(5)
-#undef ORTHOEVAL_FORMS
-
-void series_eval_grid(int dims, int queries, int series, double* const* R,
-                      const int32_t* m, const double* s, const double* const* q,
-                      const double* intervals, int32_t r, int32_t c, const int32_t* n,
-                      const double* C, const double* E, const double* const* W,
-                      double* scratch, const int32_t* first_value) {
-  switch (dims * 10 + queries) {
-#define ORTHOEVAL_GRID(d, m_)                                                              \
-  case d * 10 + m_:                                                                        \
-    return series_eval_grid<d, m_>(series, R, m, s, q, intervals, r, c, n, C, E, W, scratch, \
-                                   first_value);
-    ORTHOEVAL_GRID(2, 1)
-    ORTHOEVAL_GRID(2, 2)
-    ORTHOEVAL_GRID(3, 1)
-    ORTHOEVAL_GRID(3, 2)
-    ORTHOEVAL_GRID(4, 1)
-    ORTHOEVAL_GRID(4, 2)
-    ORTHOEVAL_GRID(5, 1)
-    ORTHOEVAL_GRID(5, 2)
-#undef ORTHOEVAL_GRID
-    default:
-      return;
-  }
-}
-
-void series_eval_array(int dims, int series, double* const* R, int64_t points,
-                       const double* const* X, const double* intervals, int32_t r,
-                       int32_t c, const int32_t* n, const double* C, const double* E,
-                       const double* const* W, double* scratch) {
-  switch (dims) {
-    case 2: return series_eval_array<2>(series, R, points, X, intervals, r, c, n, C, E, W, scratch);
-    case 3: return series_eval_array<3>(series, R, points, X, intervals, r, c, n, C, E, W, scratch);
-    case 4: return series_eval_array<4>(series, R, points, X, intervals, r, c, n, C, E, W, scratch);
-    case 5: return series_eval_array<5>(series, R, points, X, intervals, r, c, n, C, E, W, scratch);
-    default: return;
-  }
+  call = ArrayPoints{dims, series, R, points, X, intervals, n, W};
+  return true;
 }
 
 }  // namespace orthoeval

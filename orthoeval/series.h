@@ -30,8 +30,9 @@ double interval_map(double x, double lo, double hi);
 std::size_t series_scratch_size(int dims, const int32_t* n, int series = max_series);
 
 // The kernels take D (2..5) and the number of query vectors M (1..2) as
-// template parameters, fixed when a module is compiled; the entries with
-// them as arguments (tests and tools) evaluate nothing for other counts.
+// template parameters, fixed when a module is compiled (defined in
+// orthoeval/series_points.h); the entries with them as arguments (tests and
+// tools, orthoeval/series_any.cpp) evaluate nothing for other counts.
 
 // Grid form. s: the dims - queries scalar coordinates; q[0..queries-1] the query
 // vectors with lengths m[..]. queries = 1: R[k][j]; queries = 2: R[k][a + m[0] * b].

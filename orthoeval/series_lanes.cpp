@@ -117,14 +117,12 @@ void array_points(const Prepared& p, const ArrayPoints& c) {
   }
 }
 
-#define ORTHOEVAL_GRID_POINTS(d)                                  \
-  template void grid_points<d, 1>(const Prepared&, const GridPoints&); \
-  template void grid_points<d, 2>(const Prepared&, const GridPoints&); \
-  template void array_points<d>(const Prepared&, const ArrayPoints&);
-ORTHOEVAL_GRID_POINTS(2)
-ORTHOEVAL_GRID_POINTS(3)
-ORTHOEVAL_GRID_POINTS(4)
-ORTHOEVAL_GRID_POINTS(5)
-#undef ORTHOEVAL_GRID_POINTS
+// One configuration per object (orthoeval/CMakeLists.txt): ORTHOEVAL_D
+// dimensions, ORTHOEVAL_FORM query vectors (1 or 2) or 0 for the array form.
+#if ORTHOEVAL_FORM == 0
+template void array_points<ORTHOEVAL_D>(const Prepared&, const ArrayPoints&);
+#else
+template void grid_points<ORTHOEVAL_D, ORTHOEVAL_FORM>(const Prepared&, const GridPoints&);
+#endif
 
 LANE_END

@@ -86,4 +86,59 @@ struct ArrayPoints {
 LANE_ALL_PATHS(ORTHOEVAL_POINTS)
 #undef ORTHOEVAL_POINTS
 
+// The set-up of a call (orthoeval/series.cpp): false when some n_d is 0, and
+// every result has been set to +0.0.
+bool prepare_grid(int dims, int queries, int series, double* const* R, const int32_t* m,
+                  const double* s, const double* const* q, const double* intervals, int32_t r,
+                  const int32_t* n, const double* C, const double* E, const double* const* W,
+                  double* scratch, const int32_t* first, Prepared& p, GridPoints& call);
+bool prepare_array(int dims, int series, double* const* R, int64_t points, const double* const* X,
+                   const double* intervals, int32_t r, const int32_t* n, const double* C,
+                   const double* E, const double* const* W, double* scratch, Prepared& p,
+                   ArrayPoints& call);
+
+// The kernels of series.h, here so that a module instantiates only its own
+// configuration (and links only that configuration's point loops).
+// (On the given path: numeric::lane_path() for a module, any_lane_path() for
+// the entries with the configuration at run time.)
+template <int D, int M>
+void series_eval_grid_on(numeric::LanePath path, int series, double* const* R, const int32_t* m,
+                         const double* s, const double* const* q, const double* intervals,
+                         int32_t r, const int32_t* n, const double* C, const double* E,
+                         const double* const* W, double* scratch, const int32_t* first) {
+  Prepared p;
+  GridPoints call;
+  if (prepare_grid(D, M, series, R, m, s, q, intervals, r, n, C, E, W, scratch, first, p, call))
+    LANE_DISPATCH(path, grid_points<D, M>(p, call));
+}
+
+template <int D>
+void series_eval_array_on(numeric::LanePath path, int series, double* const* R, int64_t points,
+                          const double* const* X, const double* intervals, int32_t r,
+                          const int32_t* n, const double* C, const double* E,
+                          const double* const* W, double* scratch) {
+  Prepared p;
+  ArrayPoints call;
+  if (prepare_array(D, series, R, points, X, intervals, r, n, C, E, W, scratch, p, call))
+    LANE_DISPATCH(path, array_points<D>(p, call));
+}
+
+template <int D, int M>
+void series_eval_grid(int series, double* const* R, const int32_t* m, const double* s,
+                      const double* const* q, const double* intervals, int32_t r, int32_t /*c*/,
+                      const int32_t* n, const double* C, const double* E, const double* const* W,
+                      double* scratch, const int32_t* first) {
+  series_eval_grid_on<D, M>(numeric::lane_path(), series, R, m, s, q, intervals, r, n, C, E, W,
+                            scratch, first);
+}
+
+template <int D>
+void series_eval_array(int series, double* const* R, int64_t points, const double* const* X,
+                       const double* intervals, int32_t r, int32_t /*c*/, const int32_t* n,
+                       const double* C, const double* E, const double* const* W,
+                       double* scratch) {
+  series_eval_array_on<D>(numeric::lane_path(), series, R, points, X, intervals, r, n, C, E, W,
+                          scratch);
+}
+
 }  // namespace orthoeval

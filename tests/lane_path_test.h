@@ -23,7 +23,7 @@ protected:
             GTEST_SKIP() << numeric::lane_path_name(GetParam())
                          << " is not available on this processor or build";
         forced_.emplace(GetParam());
-        ASSERT_EQ(GetParam(), numeric::lane_path()) << "the forced path is not taken";
+        ASSERT_EQ(GetParam(), numeric::any_lane_path()) << "the forced path is not taken";
     }
     void TearDown() override { forced_.reset(); }
     numeric::LanePath path() const { return GetParam(); }

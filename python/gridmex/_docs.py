@@ -119,13 +119,58 @@ def _orthocoef(name, d, k):
     return lines, checks, f"x1^2 + x{d} = Ch_0/2 + Ch_2(x1)/2 + Ch_1(x{d}), at 3 zeros each"
 
 
+def _cheb(name, q):
+    """The Chebyshev-basis modules: exp(x) cos(2y) from 20 x 20 points."""
+    lines = ["import numpy as np, gridmex",
+             "a, b = np.array([0.0, -1.0]), np.array([1.0, 1.0])",
+             "x, y = gridmex.chebpoints(20, 0, 1), gridmex.chebpoints(20, -1, 1)",
+             "F = np.exp(x)[:, None] * np.cos(2 * y)[None, :]",
+             "C = gridmex.chebfit(np.asfortranarray(F), a, b)"]
+    if q == "p":
+        return (lines[:1] + ["x = gridmex.chebpoints(3, -1, 1)"],
+                ["bool(x[1] == 0 and x[0] == -x[2])"], "three points, the middle one 0")
+    if q == "f":
+        checks = ["bool(abs(C[1, 0] - 2 * np.mean(F * (2 * x - 1)[:, None])) < 1e-13)"]
+        what = "coefficients of exp(x) cos(2y)"
+    elif q == "v":
+        lines.append(f"v = gridmex.{name}(C, a, b, np.array([0.2, 0.7]), np.array([0.5, -0.3]))")
+        checks = ["np.max(abs(v - np.exp([0.2, 0.7]) * np.cos([1.0, -0.6]))) < 1e-13"]
+        what = "exp(x) cos(2y) at two points"
+    else:
+        lines.append(f"V = gridmex.{name}(C, a, b, np.array([0.2, 0.7]), np.array([0.5, -0.3, 0.1]))")
+        checks = ["np.max(abs(V - np.exp([0.2, 0.7])[:, None] * np.cos([1.0, -0.6, 0.2]))) < 1e-13"]
+        what = "exp(x) cos(2y) on a 2 x 3 grid"
+    return lines, checks, what
+
+
 # The example of each family word; a family without one gets none.
+def _gridpts(name, d, k):
+    lines = ["import numpy as np, gridmex",
+             "g = [np.arange(3.0 + i) for i in range(%d)]   # grid vectors (1-D)" % d,
+             "G = np.meshgrid(*g, indexing='ij')"]
+    terms = " + ".join(f"{i + 1}*G[{i}]" for i in range(d))
+    for j in range(1, k + 1):
+        lines.append(f"V{j} = np.asfortranarray({j} + {terms})")
+    lines.append("X = np.asfortranarray([[0.5] * %d, [1.25] * %d, [9.0] * %d])  # the last point is outside"
+                 % (d, d, d))
+    results = ", ".join(f"r{j}" for j in range(1, k + 1))
+    args = [f"g[{i}]" for i in range(d)] + [f"V{j}" for j in range(1, k + 1)] + ["X", "np.nan"]
+    lines.append(f"{results} = gridmex.{name}({', '.join(args)})")
+    total = sum(i + 1 for i in range(d))
+    checks = [f"np.array_equal(r{j}[:2].ravel(), {j} + {total} * np.array([0.5, 1.25]))" for j in sorted({1, k})]
+    checks.append("bool(np.isnan(r1[2]))")
+    return lines, checks, "linear data: exact values inside, NaN outside"
+
+
 _EXAMPLES = {
+    "gridpts": lambda name, d, k, q: _gridpts(name, d, k),
+    "gridptsr": lambda name, d, k, q: _gridpts(name, d, k),
     "gridlin": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
     "gridlind": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
     "gridlinr": lambda name, d, k, q: _gridlin(name, d, k, int(q)),
     "orthoeval": _orthoeval,
     "orthocoef": lambda name, d, k, q: _orthocoef(name, d, k),
+    "cheb": lambda name, d, k, q: _cheb(name, q),
 }
 
 

@@ -42,9 +42,24 @@ def arguments(name, rng, points=200):
             args.append(TABLES[("coefficient table", "exponent table", "abscissa table").index(role)])
         elif role == "order":
             args.append(2)                                        # a Python int
+        elif role == "count":                                     # cheb: one dimension
+            args.append(points)
+        elif role in ("lower end", "lower ends"):
+            args.append(0.0 if role == "lower end" else np.array([0.0]))
+        elif role in ("upper end", "upper ends"):
+            args.append(1.0 if role == "upper end" else np.array([1.0]))
+        elif role == "value array":                               # a power of two: the fast transform
+            shape = (1 << max(0, int(np.log2(points))),)
+            args.append(rng.standard_normal(shape))
+        elif role == "coefficient array":
+            args.append(rng.standard_normal(8))
+        elif role == "coordinates":
+            args.append(rng.uniform(0, 1, points))
         else:
             return None, None
-    if family == "orthocoef":
+    if family == "cheb":
+        shape = shape or (points,)
+    elif family == "orthocoef":
         shape = (3,) * d
     else:
         shape = (points, 7) if queries == 2 else (points,)
