@@ -8,10 +8,10 @@
 #     KERNELS target                     the kernel library the modules link
 #     HELP dir/help.m.in                 the help template of its modules
 #                                        (config/help_template.h)
-#     TESTING ns::Type                   what the shared tests know of it, in
+#     TESTING ns::Type)                  what the shared tests know of it, in
 #                                        FOLDER/testing.h (tests/registry/family_testing.h)
-#     [GOLDEN table])                    its golden table tests/golden/TABLE.txt
-#                                        (default: the family word)
+# Its golden table is FOLDER/golden.txt, made by tests/golden/make_golden
+# (the family words of one folder share it).
 #
 # To add a family: write its folder (CONTRIBUTING.md lists its files); its
 # family.cmake is its registration, and its modules are then rows of the
@@ -38,17 +38,13 @@ endforeach()
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)
-  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING;GOLDEN" "" ${ARGN})
+  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING" "" ${ARGN})
   foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP TESTING)
     if(NOT F_${key})
       message(FATAL_ERROR "gridmex_family(${word}): ${key} is missing")
     endif()
     set(GRIDMEX_FAMILY_${word}_${key} "${F_${key}}" PARENT_SCOPE)
   endforeach()
-  if(NOT F_GOLDEN)
-    set(F_GOLDEN ${word})
-  endif()
-  set(GRIDMEX_FAMILY_${word}_GOLDEN ${F_GOLDEN} PARENT_SCOPE)
   set(GRIDMEX_FAMILY_${word}_FOLDER ${GRIDMEX_FAMILY_FOLDER} PARENT_SCOPE)
   set(GRIDMEX_FAMILIES ${GRIDMEX_FAMILIES} ${word} PARENT_SCOPE)
 endfunction()
@@ -58,13 +54,9 @@ foreach(GRIDMEX_FAMILY_FOLDER ${GRIDMEX_FAMILY_FOLDERS})
   include(${PROJECT_SOURCE_DIR}/${GRIDMEX_FAMILY_FOLDER}/family.cmake)
 endforeach()
 
-# Each list of families in the build, from the registration: the kernel
-# libraries, and the golden tables (each once).
+# The kernel libraries of every family, each once.
 set(GRIDMEX_FAMILY_KERNELS)
-set(GRIDMEX_GOLDEN_TABLES)
 foreach(word ${GRIDMEX_FAMILIES})
   list(APPEND GRIDMEX_FAMILY_KERNELS ${GRIDMEX_FAMILY_${word}_KERNELS})
-  list(APPEND GRIDMEX_GOLDEN_TABLES ${GRIDMEX_FAMILY_${word}_GOLDEN})
 endforeach()
 list(REMOVE_DUPLICATES GRIDMEX_FAMILY_KERNELS)
-list(REMOVE_DUPLICATES GRIDMEX_GOLDEN_TABLES)

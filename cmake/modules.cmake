@@ -206,7 +206,7 @@ endforeach()
 gridmex_write(${CMAKE_BINARY_DIR}/generated/built_modules.h "${listing}")
 
 # The families as the shared tests meet them (tests/families.h): each family
-# word with its folder, its golden table and its TESTING type
+# word with its folder (which holds its golden table) and its TESTING type
 # (tests/registry/family_testing.h).
 set(registry "// Generated from cmake/families.cmake: every family word for the tests.\n#pragma once\n#include <string>\n\n")
 set(testing_headers)
@@ -221,15 +221,14 @@ string(APPEND registry "
 namespace test_registry {
 
 struct FamilyEntry {
-    const char* word;          // the table's family word
-    const char* folder;        // its folder, which names its fuzz harness
-    const char* golden_table;  // tests/golden/<this>.txt
+    const char* word;    // the table's family word
+    const char* folder;  // its folder: its fuzz harness and its golden table FOLDER/golden.txt
 };
 
 inline constexpr FamilyEntry families[] = {
 ")
 foreach(f ${GRIDMEX_FAMILIES})
-  string(APPEND registry "    {\"${f}\", \"${GRIDMEX_FAMILY_${f}_FOLDER}\", \"${GRIDMEX_FAMILY_${f}_GOLDEN}\"},\n")
+  string(APPEND registry "    {\"${f}\", \"${GRIDMEX_FAMILY_${f}_FOLDER}\"},\n")
 endforeach()
 string(APPEND registry "};
 

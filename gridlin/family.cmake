@@ -8,4 +8,4 @@ gridmex_family(gridlind
   ENTRY gridlin::direct_entry HEADER gridlin/direct_entry.h
   SIGNATURE gridlin::direct_signature DESCRIPTION gridlin/signature.h
   KERNELS gridlin_kernels HELP gridlin/help.m.in
-  TESTING gridlin::Testing GOLDEN gridlin)  # the same inputs and results as the copying form
+  TESTING gridlin::Testing)  # the same inputs and results as the copying form

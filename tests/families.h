@@ -1,7 +1,7 @@
 // tests/families.h - the families as the shared tests meet them, from the
 // generated registry (test_registry.h, written by cmake/modules.cmake from
-// each folder's family.cmake): which family words exist, the golden table of
-// each, and with_family(word, visit), which hands visit the family's TESTING
+// each folder's family.cmake): which family words exist, the golden tables,
+// and with_family(word, visit), which hands visit the family's TESTING
 // type (tests/registry/family_testing.h). No shared test names a family.
 #pragma once
 #include <string>
@@ -28,13 +28,14 @@ inline std::vector<const char*> family_words() {
     return words;
 }
 
-// The golden tables, each once, in the order of the families.
+// The golden tables, each once, in the order of the families: a table is
+// named after its folder and kept there as FOLDER/golden.txt.
 inline std::vector<std::string> golden_tables() {
     std::vector<std::string> tables;
     for (const FamilyEntry& f : test_registry::families) {
         bool seen = false;
-        for (const std::string& t : tables) seen = seen || t == f.golden_table;
-        if (!seen) tables.push_back(f.golden_table);
+        for (const std::string& t : tables) seen = seen || t == f.folder;
+        if (!seen) tables.push_back(f.folder);
     }
     return tables;
 }

@@ -6,7 +6,8 @@
 // fewer outputs, lengths past a block of lanes), with the results the
 // reference gives.
 //
-//   make_golden DIR     writes DIR/TABLE.txt for every table of the registry
+//   make_golden DIR     writes DIR/FOLDER.txt for every family folder; the
+//                       committed table is FOLDER/golden.txt
 //
 // The committed tables were made by this program; a test makes them again
 // and compares, so that the reference cannot move under the tables, and every
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
             std::printf("make_golden: no family registers %s; %s has no cases\n", c.family, c.name);
             continue;
         }
-        std::vector<golden::Case>& table = cases_of[f->golden_table];
+        std::vector<golden::Case>& table = cases_of[f->folder];
         test_families::with_family(c.family, [&](auto family) { family.golden_cases(c, table); });
     }
     std::string counts;

@@ -16,7 +16,7 @@
 // four of the inputs of other classes (every position and every class still
 // come up).
 //
-// The golden tables (tests/golden) join the corpus with the tables' results as
+// The golden tables (FOLDER/golden.txt) join the corpus with the tables' results as
 // their outcomes: each is run here first and must give those bits, and every
 // build that replays the corpus is checked against them.
 //
@@ -77,7 +77,7 @@ bool golden_cases(const std::string& dir, const std::string& suffix, std::vector
     for (const std::string& family : test_families::golden_tables()) {
         std::vector<golden::Case> table;
         std::string error;
-        if (!golden::read_table(std::string(GRIDMEX_GOLDEN_DIR) + "/" + family + ".txt", table, error)) {
+        if (!golden::read_table(std::string(GRIDMEX_SOURCE_DIR) + "/" + family + "/golden.txt", table, error)) {
             std::fprintf(stderr, "make_corpus: %s\n", error.c_str());
             return false;
         }

@@ -42,7 +42,7 @@
 //     static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& out);
 //
 //     // Golden table: calls with the outputs of the literal reference
-//     // (FOLDER/reference.h), written into tests/golden/GOLDEN.txt.
+//     // (FOLDER/reference.h), kept in FOLDER/golden.txt.
 //     static void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& out);
 //   };
 //
