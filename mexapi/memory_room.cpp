@@ -26,12 +26,30 @@ uint64_t number_at(const char* at) {
     return n;
 }
 
+// The first place of `key` in `text`, or nullptr. Written here rather than
+// taken from the C runtime: a module imports only the functions of its fixed
+// import table.
+const char* find(const char* text, const char* key) {
+    for (; *text != '\0'; ++text) {
+        std::size_t i = 0;
+        while (key[i] != '\0' && text[i] == key[i]) ++i;
+        if (key[i] == '\0') return text;
+    }
+    return nullptr;
+}
+
+std::size_t length(const char* s) {
+    std::size_t n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
 // The number after `key` in `text` (given in kB when `kilobytes`), or
 // unbounded when the key is missing.
 uint64_t field(const char* text, const char* key, bool kilobytes) {
-    const char* at = std::strstr(text, key);
+    const char* at = find(text, key);
     if (at == nullptr) return unbounded;
-    const uint64_t n = number_at(at + std::strlen(key));
+    const uint64_t n = number_at(at + length(key));
     if (!kilobytes || n == unbounded) return n;
     return n > unbounded / 1024 ? unbounded : n * 1024;
 }
@@ -146,7 +164,7 @@ uint64_t memory_room() {
                 } else {
                     char names[256];
                     const int n = std::snprintf(names, sizeof names, ",%.*s,", int(listed), first + 1);
-                    if (n > 0 && std::strstr(names, ",memory,") != nullptr)
+                    if (n > 0 && find(names, ",memory,") != nullptr)
                         count += read_groups("/sys/fs/cgroup/memory", path, false, groups + count);
                 }
             }

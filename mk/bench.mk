@@ -61,6 +61,12 @@ bench: deps bench-build
 	  bench/peers/python_peers.py $(BENCH_OUT)/python_peers.json $(BENCH_REPEATS) \
 	  $(if $(wildcard $(BENCH_TREE)/python-package/gridmex/_gridmex*.so),$(BENCH_TREE)/python-package) \
 	  > $(BENCH_OUT)/python_peers.log 2>&1 || echo "bench: Python peers failed, see $(BENCH_OUT)/python_peers.log"
+	@if [ -n "$(wildcard $(BENCH_TREE)/python-package/gridmex/_gridmex*.so)" ]; then \
+	  echo "bench: the Python package's memory orders, threads and dask"; \
+	  env OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 $(BENCH_PYTHON) bench/peers/python_parallel.py \
+	    $(BENCH_OUT)/python_parallel.json $(BENCH_REPEATS) $(BENCH_TREE)/python-package \
+	    > $(BENCH_OUT)/python_parallel.log 2>&1 || echo "bench: see $(BENCH_OUT)/python_parallel.log"; \
+	fi
 	@$(BENCH_PYTHON) bench/report/table.py $(BENCH_OUT)
 	@if command -v octave-cli > /dev/null && ls $(BENCH_TREE)/octave/gridlinr211.mex > /dev/null 2>&1; then \
 	  echo "bench: gridlinr against interpn"; \

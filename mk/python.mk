@@ -2,8 +2,10 @@
 #   make python        the package in build/python/gridmex (import it with
 #                      PYTHONPATH=build/python), and a wheel of it in
 #                      build/python/dist, built offline by python3 -m build
-#   make test-python   pytest on tests/python, then the wheel installed into a
-#                      fresh venv (with the system's numpy) and imported (a test step)
+#   make test-python   pytest on tests/python (with the installs from the source
+#                      tree into fresh venvs, and the dask run where dask is
+#                      installed), then the wheel installed into a fresh venv
+#                      (with the system's numpy) and imported (a test step)
 PYTHON       := /usr/bin/python3
 PYTHON_DIR   := build/python
 ALL_TARGETS  += python

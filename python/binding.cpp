@@ -6,9 +6,10 @@
 //     others as columns, values in column-major order (V[i1, i2, ...] is the
 //     node at (i1, i2, ...)), whatever its memory order or strides. Only the
 //     values a module reads are touched: a Fortran-ordered, aligned, native
-//     float64 array in place, any other gathered from its strides (and
-//     converted) into the module's own copy or into a copy of just those
-//     values (host::values);
+//     float64 array in place; node arrays of any non-negative strides in
+//     place too where the entry takes strides (host::strided_values); any
+//     other gathered from its strides (and converted) into the module's own
+//     copy or into a copy of just those values (host::values);
 //   - a 1-D array is a vector in every role: n rows and n columns, n values,
 //     so that it serves as a grid vector and as a query vector;
 //   - a Python float or int, a numpy scalar, a 0-d array: a scalar;
@@ -154,6 +155,48 @@ void gather_runs(const host::Array& a, double* destination, int64_t count, Conve
     }
 }
 
+// All of a float64 array whose smallest stride is not its first axis's (C
+// order, say): tiles of `tile` neighbours in memory along that axis, run
+// down the first axis together, so that reads go a cache line at a time.
+// False where a has no such axis (the runs of gather_runs are then in order).
+bool gather_tiles(const host::Array& a, double* destination) {
+    constexpr npy_intp tile = 8;
+    if (a.nd < 2 || a.element_count < 1) return false;
+    int fast = 0;
+    for (int d = 1; d < a.nd; ++d)
+        if (a.shape[d] > 1 && (a.shape[fast] <= 1 ||
+                               std::llabs(a.strides[d]) < std::llabs(a.strides[fast])))
+            fast = d;
+    if (fast == 0 || a.shape[0] < 2) return false;
+    int64_t place[NPY_MAXDIMS];  // column-major position steps of each axis
+    place[0] = 1;
+    for (int d = 1; d < a.nd; ++d) place[d] = place[d - 1] * a.shape[d - 1];
+    npy_intp index[NPY_MAXDIMS] = {};  // of the axes other than 0 and fast
+    for (;;) {
+        const char* p = a.base;
+        int64_t at = 0;
+        for (int d = 1; d < a.nd; ++d) {
+            p += index[d] * a.strides[d];
+            at += index[d] * place[d];
+        }
+        for (npy_intp t0 = 0; t0 < a.shape[fast]; t0 += tile) {
+            const npy_intp width = a.shape[fast] - t0 < tile ? a.shape[fast] - t0 : tile;
+            const char* row = p + t0 * a.strides[fast];
+            double* out = destination + at + t0 * place[fast];
+            for (npy_intp i = 0; i < a.shape[0]; ++i, row += a.strides[0])
+                for (npy_intp t = 0; t < width; ++t)
+                    std::memcpy(out + i + t * place[fast], row + t * a.strides[fast], sizeof(double));
+        }
+        int d = 1;
+        for (; d < a.nd; ++d) {
+            if (d == fast) continue;
+            if (++index[d] < a.shape[d]) break;
+            index[d] = 0;
+        }
+        if (d == a.nd) return true;
+    }
+}
+
 void gather(const host::Array& a, double* destination, int64_t count) {
     if (count < 1) return;
     if (a.in_place) {
@@ -161,6 +204,7 @@ void gather(const host::Array& a, double* destination, int64_t count) {
         return;
     }
     if (a.type == NPY_DOUBLE && !a.swapped) {
+        if (count == a.element_count && gather_tiles(a, destination)) return;
         gather_runs(a, destination, count, [](const char* p, int64_t) {
             double x;
             std::memcpy(&x, p, sizeof x);

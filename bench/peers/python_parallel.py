@@ -10,7 +10,8 @@ package of the benchmark's own build:
 - dask: 10^7 points in chunks of 10^6 on a distributed.LocalCluster of 4
   worker processes against one call in this process (wall time of the
   compute, the cluster started beforehand): throughput per worker over the
-  one process's.
+  one process's, with the points held by the workers and the results summed
+  there; the time with the points sent and the results fetched beside it.
 Threads and workers need as many free cores: the record says how many this
 process may use (os.sched_getaffinity).
 
@@ -102,20 +103,28 @@ def dask_run(gridmex, repeats, package_dir):
     def evaluate(block):
         return gridmex.gridlin311d(g, g, g, 0.3, 0.6, block, V)
 
-    one = best(lambda: evaluate(points), repeats, time.perf_counter, 0.5)
+    one = best(lambda: evaluate(points).sum(), repeats, time.perf_counter, 0.5)
     with distributed.LocalCluster(n_workers=4, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, \
-            distributed.Client(cluster):
+            distributed.Client(cluster) as client:
+        # With the points sent and the results fetched (80 MB each way).
         chunks = da.from_array(points, chunks=10**6)
         chunks.map_blocks(evaluate, dtype=np.float64).compute()   # workers warm
-        split = best(lambda: chunks.map_blocks(evaluate, dtype=np.float64).compute(), repeats,
+        moved = best(lambda: chunks.map_blocks(evaluate, dtype=np.float64).compute(), repeats,
+                     time.perf_counter, 0.5)
+        # The points held by the workers, the results summed there: the
+        # evaluation's own throughput.
+        held = client.persist(da.random.RandomState(8).random(10**7, chunks=10**6))
+        distributed.wait(held)
+        split = best(lambda: held.map_blocks(evaluate, dtype=np.float64).sum().compute(), repeats,
                      time.perf_counter, 0.5)
     per_worker = 10**7 / split / 4
     single = 10**7 / one
-    print(f"dask, 10^7 points: one call {1e3 * one:.1f} ms, 4 workers {1e3 * split:.1f} ms; "
-          f"per worker {per_worker / 1e6:.1f} M points/s, one process {single / 1e6:.1f} M points/s, "
+    print(f"dask, 10^7 points: one call {1e3 * one:.1f} ms; 4 workers {1e3 * split:.1f} ms "
+          f"({1e3 * moved:.1f} ms with the points sent and the results fetched); per worker "
+          f"{per_worker / 1e6:.1f} M points/s, one process {single / 1e6:.1f} M points/s, "
           f"{single / per_worker:.2f}x")
-    return {"one_s": one, "workers_s": split, "workers": 4,
+    return {"one_s": one, "workers_s": split, "workers_with_transfer_s": moved, "workers": 4,
             "one_over_per_worker": single / per_worker}
 
 

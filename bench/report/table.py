@@ -20,6 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "..", "..", "config", "modules.table")
 OURS = ("modules.json", "chebyshev_kernels.json", "octave_peers.json", "python_peers.json",
+        "python_parallel.json",
         "host_calls.json")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 STANDARD = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
@@ -514,6 +515,31 @@ def main():
         say("Goals: 15x RegularGridInterpolator at 10^6 points, 50x at 100 points per call; "
             "3x chebval2d.")
         say("")
+
+    # ---- the Python package: memory orders, threads, processes -------------------------
+    parallel = read_json(os.path.join(out_dir, "python_parallel.json")) or {}
+    if parallel.get("layouts"):
+        say("## The Python package: C-ordered node arrays against Fortran-ordered "
+            "(us per call, 64,000 nodes)")
+        say("")
+        rows = [["gridmex." + r["case"], r["points"], num(r["fortran_s"] * 1e6),
+                 num(r["c_s"] * 1e6), f"{r['c_over_fortran']:.2f}"] for r in parallel["layouts"]]
+        say(markdown(["case", "points", "Fortran order", "C order", "C / Fortran"], rows))
+        say("")
+        t, d = parallel.get("threads") or {}, parallel.get("dask") or {}
+        rows = []
+        if t:
+            rows.append(["4 calls of 10^6 points (gridlin311d): in a row / 4 threads",
+                         f"{t['speedup']:.2f}x", "at least 3x"])
+        if d:
+            rows.append(["dask, 4 worker processes, 10^7 points: one process's throughput / "
+                         "one worker's", f"{d['one_over_per_worker']:.2f}x", "within 1.5x"])
+        if rows:
+            say(markdown(["case", "ratio", "goal"], rows))
+            say("")
+            say(f"Threads and workers on the {parallel.get('cores', '?')} cores this run could "
+                "use, shared with whatever else ran.")
+            say("")
 
     # ---- errors and other benchmarks ----------------------------------------------------
     errors = [(n, e) for runs in (mods, cheb) for n, e in runs.errors.items()]

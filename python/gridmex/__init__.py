@@ -16,8 +16,10 @@ How the inputs are read, in the host's terms:
     whatever the array's memory order or strides. Only the values a module
     reads are touched: a Fortran-ordered float64 array is read in place;
     the copying modules (gridlin, orthoeval, orthocoef) gather any other
-    straight into their own copy; the direct ones (gridlinNNNd, gridlinr)
-    gather its values into one copy first (C order, strides, views);
+    straight into their own copy; the direct gridlin modules (gridlinNNNd)
+    read node arrays of any order or non-negative strides in place (C order,
+    views, broadcasts); what else they and gridlinr read (negative strides,
+    other dtypes) is gathered into one copy of just those values;
   - a 1-D array is a vector in every role: its size is the length of a grid
     vector and of a query vector, so np.linspace(0, 1, 20) serves as either;
     a query vector may also be a row or a column, but not an array with two

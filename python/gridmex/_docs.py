@@ -194,7 +194,11 @@ def docstring(name, family, d, k, q):
     else:
         vector = " shaped as the host's outputs"
     outputs = "one array" if k == 1 else f"a tuple of {k} arrays"
-    if family in ("gridlind", "gridlinr"):
+    if family == "gridlind":
+        copies = ("node arrays of any order or non-negative strides are read in place, "
+                  "the values it reads of any other input gathered once into a copy "
+                  "unless it is Fortran-ordered float64")
+    elif family == "gridlinr":
         copies = ("a Fortran-ordered float64 array is read in place, the values "
                   "it reads of any other gathered once into a copy")
     else:

@@ -42,6 +42,8 @@ def arguments(name, rng, points=200):
             args.append(TABLES[("coefficient table", "exponent table", "abscissa table").index(role)])
         elif role == "order":
             args.append(2)                                        # a Python int
+        elif role == "query points":
+            args.append(rng.uniform(-0.1, 1.1, (points, d)))      # C-ordered: gathered
         elif role == "count":                                     # cheb: one dimension
             args.append(points)
         elif role in ("lower end", "lower ends"):

@@ -9,10 +9,11 @@ import os
 import subprocess
 import sys
 
+import numpy as np
 import pytest
 
 import gridmex
-from calls import SIGNATURES
+from calls import SIGNATURES, arguments
 
 FORMS = {}
 for _name, _family, _d, _k, _q, _ in SIGNATURES.values():
@@ -82,6 +83,8 @@ sys.exit(1)
 
 @pytest.mark.parametrize("name", sorted(FORMS.values()))
 def test_every_limit_gives_the_results_or_out_of_memory(name):
+    if arguments(name, np.random.default_rng(0))[0] is None:
+        pytest.skip(f"{name}: no arguments for one of its roles in tests/python/calls.py")
     here = os.path.dirname(os.path.abspath(__file__))
     package = os.path.dirname(os.path.dirname(os.path.abspath(gridmex.__file__)))
     run = subprocess.run([sys.executable, "-c", CHILD, name, package, here],

@@ -213,3 +213,17 @@ def test_only_the_values_read_are_touched():
     huge = np.lib.stride_tricks.as_strided(np.full(1, 0.25), (2, 2**40), (0, 0))   # 2^41 values
     for name in ("gridlin211d", "gridlin211", "gridlinr211"):
         assert getattr(gridmex, name)(g, g, 0.5, np.array([0.5]), huge).tolist() == [0.25]
+
+
+def test_gathered_copies_of_whole_arrays_keep_every_value_in_place():
+    big = rng.standard_normal((6, 19, 11))          # tiles of 8 along the last axis, and the rest
+    g = [np.linspace(0, 1, n) for n in big.shape]
+    q = rng.uniform(-0.1, 1.1, 200)
+    for V in (big, big.transpose(0, 2, 1).copy().transpose(0, 2, 1), big[:, ::-1, :]):
+        for s1 in (0.3, g[0][2]):                   # between nodes, and on one
+            a = gridmex.gridlin311(*g, s1, 0.6, q, V)
+            b = gridmex.gridlin311(*g, s1, 0.6, q, np.asfortranarray(V))
+            assert np.array_equal(bits(a), bits(b))
+            plane = gridmex.gridlin332(*g, s1, g[1], g[2], V, V, V, nargout=1)  # every node of two planes
+            assert np.array_equal(bits(plane), bits(gridmex.gridlin332(
+                *g, s1, g[1], g[2], *[np.asfortranarray(V)] * 3, nargout=1)))
