@@ -247,11 +247,7 @@ struct Testing : family_testing::Words {
         const int grid1 = sig.index(grid_vectors), scalar1 = sig.index(scalar_coordinates),
                   query1 = sig.index(query_vectors), node_last = sig.inputs() - 1;
         auto valid = [&] { return corpus_call(c, r, CorpusKind::plain); };
-        auto with = [&](int position, Array a) {
-            CorpusInputs in = valid();
-            in[static_cast<std::size_t>(position)] = std::move(a);
-            calls.push_back(std::move(in));
-        };
+        auto with = [&](int position, Array a) { add_with(calls, valid(), position, std::move(a)); };
         for (int w = 0; w < 7; ++w) {
             const int where[4] = {grid1, query1, node_last, D - M > 0 ? scalar1 : grid1};
             with(where[w % 4], not_real_double(w, {1, 3}));

@@ -4,8 +4,8 @@
 //
 // Obviously right rather than fast: cells 1-based as the host counts them;
 // the arithmetic rule is gridlin's literal location, the search gridlinr's
-// (a scan of every node); corner c's weight is ((w_1 * w_2) * w_3) ... with
-// c_1 fastest, summed from +0.0 in corner order. With a fill value, a point
+// (a scan of every node); the corner sum is gridlin's: corner c's weight is
+// ((w_1 * w_2) * w_3) ... with c_1 fastest, summed from +0.0 in corner order. With a fill value, a point
 // with a coordinate below the smaller or above the larger end node of its
 // grid vector takes the fill value instead.
 #pragma once
@@ -16,34 +16,12 @@
 
 namespace gridpts_reference {
 
-// The value of V at the point x[0 .. D-1].
+// The value of V at the point x[0 .. D-1]: each coordinate located by its
+// rule, then gridlin's corner sum (gridlin/reference.h).
 inline double point_value(bool searched, int D, const int32_t* n, const double* const* g,
                           const double* x, const double* V) {
-    int32_t cell[5];
-    double w0[5], w1[5];
-    for (int d = 0; d < D; ++d) {
-        if (searched) {
-            const gridlinr_reference::Location at = gridlinr_reference::locate_cell(n[d], g[d], x[d]);
-            cell[d] = at.cell, w0[d] = at.w0, w1[d] = at.w1;
-        } else {
-            const gridlin_reference::Location at = gridlin_reference::locate_cell(n[d], g[d], x[d]);
-            cell[d] = at.cell, w0[d] = at.w0, w1[d] = at.w1;
-        }
-    }
-    double acc = +0.0;
-    for (int corner = 0; corner < (1 << D); ++corner) {
-        double weight = 0;
-        int64_t position = 0, stride = 1;
-        for (int d = 0; d < D; ++d) {
-            const int upper = (corner >> d) & 1;
-            const double w = upper ? w1[d] : w0[d];
-            weight = d == 0 ? w : weight * w;
-            position += (cell[d] - 1 + upper) * stride;
-            stride *= n[d];
-        }
-        acc = acc + weight * V[position];
-    }
-    return acc;
+    return searched ? gridlinr_reference::multilinear_point(D, n, g, x, V)
+                    : gridlin_reference::multilinear_point(D, n, g, x, V);
 }
 
 inline bool outside(int D, const int32_t* n, const double* const* g, const double* x) {

@@ -55,13 +55,7 @@ struct Testing : family_testing::Words {
             p.values = {order};
             c.add(make_input(s, o, p, D));
         }
-        const int64_t nodes = product(m);
-        for (int k = 0; k < K; ++k) {
-            Planned p;
-            p.dims = k == 0 ? with_trailing(s, m) : (s.chance(128) ? m : any_shape_holding(s, nodes));
-            p.values = pick_values(s, product(p.dims), -5, 5);
-            c.add(make_input(s, o, p, D));
-        }
+        add_arrays(s, o, c, K, m, -5, 5, D);
         const int64_t table = int64_t{T} * T;
         for (int t = 0; t < 3; ++t) {
             Planned p;
@@ -296,9 +290,7 @@ struct Testing : family_testing::Words {
         const int order1 = sig.index(orders), node1 = sig.index(first_nodes),
                   table_x = sig.index(abscissa_table);
         auto with = [&](int position, Array a) {
-            CorpusInputs in = corpus_call(c, r, CorpusKind::plain);
-            in[static_cast<std::size_t>(position)] = std::move(a);
-            calls.push_back(std::move(in));
+            add_with(calls, corpus_call(c, r, CorpusKind::plain), position, std::move(a));
         };
         for (int w = 0; w < 7; ++w) {
             const int where[3] = {order1, node1, table_x};

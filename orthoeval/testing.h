@@ -74,13 +74,7 @@ struct Testing : family_testing::Words {
             if (n[d] == 0 && !s.chance(40)) n[d] = 1;
             largest = std::max(largest, n[d]);
         }
-        const int64_t weights = product(n);
-        for (int k = 0; k < K; ++k) {
-            Planned p;
-            p.dims = k == 0 ? with_trailing(s, n) : (s.chance(128) ? n : any_shape_holding(s, weights));
-            p.values = pick_values(s, product(p.dims), -1, 1);
-            c.add(make_input(s, o, p, D));
-        }
+        add_arrays(s, o, c, K, n, -1, 1, D);
         const int32_t r = std::max(largest, 1) + static_cast<int32_t>(s.below(3));
         const int32_t cc = std::max(largest, 1) + static_cast<int32_t>(s.below(3));
         Planned C, E;
@@ -358,11 +352,7 @@ struct Testing : family_testing::Words {
                   weight1 = sig.index(first_weights), table_c = sig.index(coefficient_table),
                   table_e = sig.index(exponent_table);
         auto valid = [&] { return corpus_call(c, r, CorpusKind::plain); };
-        auto with = [&](int position, Array a) {
-            CorpusInputs in = valid();
-            in[static_cast<std::size_t>(position)] = std::move(a);
-            calls.push_back(std::move(in));
-        };
+        auto with = [&](int position, Array a) { add_with(calls, valid(), position, std::move(a)); };
         for (int w = 0; w < 7; ++w) {
             const int where[4] = {interval1, coordinate1, weight1, table_e};
             with(where[w % 4], not_real_double(w, {2, 2}));

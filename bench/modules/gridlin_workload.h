@@ -72,11 +72,9 @@ inline void run_literal(const GridWorkload& w, std::vector<std::vector<double>>&
                                        R.data());
 }
 
+// The plain rows run the family's one literal reference too.
 inline void run_plain_literal(const GridWorkload& w, std::vector<std::vector<double>>& results) {
-  std::vector<double*> R;
-  for (auto& r : results) R.push_back(r.data());
-  gridlin_reference::multilinear_batch(w.D, w.M, w.K, w.n.data(), w.g.data(), w.scalars.data(),
-                                       w.m.data(), w.q.data(), w.V.data(), R.data());
+  run_literal(w, results);
 }
 
 inline void run_plain_loop(const GridWorkload& w, std::vector<std::vector<double>>& results) {

@@ -145,6 +145,7 @@ const testhost::ClassId other_classes[] = {
 inline Arg make_input(ByteSource& s, const BuildOptions& o, const Planned& p, int D) {
     if (!o.hostile || !s.chance(28)) return double_arg(p.dims, p.values);
     std::vector<int32_t> dims = p.dims;
+    dims.resize(std::max<std::size_t>(dims.size(), 2), 1);  // {n} is the host's n x 1
     const int64_t elements = product(dims);
     switch (s.below(13)) {
         case 0: return class_arg(other_classes[s.below(13)], dims);
@@ -199,6 +200,20 @@ inline std::vector<int32_t> with_trailing(ByteSource& s, std::vector<int32_t> di
         default: break;
     }
     return dims;
+}
+
+// K arrays of `extents`: the first read for them (with optional trailing
+// extents), the others as that many values in any shape; values in [lo, hi].
+inline void add_arrays(ByteSource& s, const BuildOptions& o, CallInputs& c, int K,
+                       const std::vector<int32_t>& extents, double lo, double hi, int D) {
+    const int64_t count = product(extents);
+    for (int k = 0; k < K; ++k) {
+        Planned p;
+        p.dims = k == 0 ? with_trailing(s, extents)
+                        : (s.chance(128) ? extents : any_shape_holding(s, count));
+        p.values = pick_values(s, product(p.dims), lo, hi);
+        c.add(make_input(s, o, p, D));
+    }
 }
 
 }  // namespace detail

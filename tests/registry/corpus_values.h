@@ -95,4 +95,11 @@ inline int64_t product(const std::vector<int32_t>& d) {
     return p;
 }
 
+// A refusal call: the valid call `in` with input `position` (0-based) replaced by `a`.
+inline void add_with(std::vector<std::vector<Array>>& calls, std::vector<Array> in, int position,
+                     Array a) {
+    in[static_cast<std::size_t>(position)] = std::move(a);
+    calls.push_back(std::move(in));
+}
+
 }  // namespace corpus_values
