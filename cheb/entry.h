@@ -204,8 +204,10 @@ inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool g
     for (int d = 0; d < v.D; ++d)
         if (!C || !(X[d] = mexapi::copy_input(work, call.in[3 + d], m[d])))
             return mexapi::out_of_memory(call, refusal);
+    // An empty grid has nothing to sum: its axes' intermediate results (which
+    // may be large when one axis alone is empty) are never made.
     double* scratch = nullptr;
-    if (grid && !(scratch = work.take_scratch(grid_scratch_size(v.D, n, m))))
+    if (grid && results > 0 && !(scratch = work.take_scratch(grid_scratch_size(v.D, n, m))))
         return mexapi::out_of_memory(call, refusal);
     double* R[1];
     if (!mexapi::take_results(call, refusal, work, 1, results, R)) return false;
@@ -217,10 +219,11 @@ inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool g
     }
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, 1, shape_count, shape, outputs)) return false;
-    if (grid)
-        chebgrid(v.D, n, C, v.a, v.b, m, X, R[0], scratch);
-    else
+    if (grid) {
+        if (results > 0) chebgrid(v.D, n, C, v.a, v.b, m, X, R[0], scratch);
+    } else {
         chebval(v.D, n, C, v.a, v.b, m[0], X, R[0]);
+    }
     mexapi::copy_back(outputs, R, results);
     return true;
 }
