@@ -10,8 +10,8 @@ namespace cheb {
 
 namespace {
 
-constexpr int lanes = 32;      // scattered points side by side (enough chains to hide latency)
-constexpr int grid_lanes = 64; // grid values side by side (a block of one axis)
+constexpr int lanes = 32;       // scattered points side by side (enough chains to hide latency)
+constexpr int grid_lanes = 64;  // grid values side by side (a block of one axis)
 
 inline double map(double x, double a, double width) { return ((x - a) * 2.0) / width - 1.0; }
 

@@ -28,8 +28,9 @@ struct Intervals {
 // for 3 + D inputs, then read_intervals.
 inline bool check_dimensions(const mexapi::Call& call, mexapi::Refusal& refusal, int& D) {
     if (call.inputs < 3)
-        return mexapi::refuse(call, refusal, "notEnoughInputs", "%s inputs are needed, %d %s given.",
-                              "at least 3", call.inputs, mexapi::plural(call.inputs, "was", "were"));
+        return mexapi::refuse(call, refusal, "notEnoughInputs",
+                              "%s inputs are needed, %d %s given.", "at least 3", call.inputs,
+                              mexapi::plural(call.inputs, "was", "were"));
     const int64_t na = host::elements(call.in[1]), nb = host::elements(call.in[2]);
     if (na != nb)
         return mexapi::refuse(call, refusal, "badDimensions",
@@ -47,7 +48,8 @@ inline bool check_dimensions(const mexapi::Call& call, mexapi::Refusal& refusal,
     return true;
 }
 
-inline bool read_intervals(const mexapi::Call& call, mexapi::Refusal& refusal, int D, Intervals& v) {
+inline bool read_intervals(const mexapi::Call& call, mexapi::Refusal& refusal, int D,
+                           Intervals& v) {
     v.D = D;
     host::copy_from(call.in[1], v.a, D);
     host::copy_from(call.in[2], v.b, D);
@@ -78,8 +80,10 @@ inline bool read_extents(const mexapi::Call& call, mexapi::Refusal& refusal, int
         fits = long_ones <= 1;
     } else {
         for (int i = 0; i < shown; ++i) {
-            if (i < D) extents[i] = dims[i];
-            else if (dims[i] != 1) fits = false;
+            if (i < D)
+                extents[i] = dims[i];
+            else if (dims[i] != 1)
+                fits = false;
         }
     }
     if (!fits)
@@ -164,7 +168,8 @@ inline bool fit_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     double* C[1];
     if (!mexapi::take_results(call, refusal, work, 1, values, C)) return false;
     mexapi::Outputs outputs;
-    if (!mexapi::create_numeric_outputs(call, refusal, 1, shape_count, shape, outputs)) return false;
+    if (!mexapi::create_numeric_outputs(call, refusal, 1, shape_count, shape, outputs))
+        return false;
     chebfit(v.D, n, F, C[0], scratch);
     mexapi::copy_back(outputs, C, values);
     return true;
@@ -218,7 +223,8 @@ inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool g
         shape_count = v.D;
     }
     mexapi::Outputs outputs;
-    if (!mexapi::create_numeric_outputs(call, refusal, 1, shape_count, shape, outputs)) return false;
+    if (!mexapi::create_numeric_outputs(call, refusal, 1, shape_count, shape, outputs))
+        return false;
     if (grid) {
         if (results > 0) chebgrid(v.D, n, C, v.a, v.b, m, X, R[0], scratch);
     } else {
@@ -231,10 +237,14 @@ inline bool sum_entry(const mexapi::Call& call, mexapi::Refusal& refusal, bool g
 template <int D, int K, char Q>
 bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     static_assert(D == 0 && K == 1, "the cheb modules take D from their inputs");
-    if constexpr (Q == 'p') return points_entry(call, refusal);
-    else if constexpr (Q == 'f') return fit_entry(call, refusal);
-    else if constexpr (Q == 'v') return sum_entry(call, refusal, false);
-    else return sum_entry(call, refusal, true);
+    if constexpr (Q == 'p')
+        return points_entry(call, refusal);
+    else if constexpr (Q == 'f')
+        return fit_entry(call, refusal);
+    else if constexpr (Q == 'v')
+        return sum_entry(call, refusal, false);
+    else
+        return sum_entry(call, refusal, true);
 }
 
 }  // namespace cheb

@@ -68,7 +68,8 @@ inline std::vector<double> dct(const std::vector<double>& f) {
     if (n % 2 == 1 || n < 16) {
         for (int64_t j = 0; j < n; ++j) {
             double s = 0.0;
-            for (int64_t k = 0; k < n; ++k) s = s + f[k] * numeric::cospi_ratio(j * (2 * k + 1), 2 * n);
+            for (int64_t k = 0; k < n; ++k)
+                s = s + f[k] * numeric::cospi_ratio(j * (2 * k + 1), 2 * n);
             X[j] = s;
         }
         return X;
@@ -106,7 +107,8 @@ inline std::vector<double> fit(const std::vector<int32_t>& n, std::vector<double
                 for (int64_t k = 0; k < nd; ++k) line.push_back(F[p + before * (k + nd * r)]);
                 const std::vector<double> X = dct(line);
                 for (int64_t j = 0; j < nd; ++j)
-                    F[p + before * (j + nd * r)] = X[j] * (j == 0 ? 1.0 / double(nd) : 2.0 / double(nd));
+                    F[p + before * (j + nd * r)] =
+                        X[j] * (j == 0 ? 1.0 / double(nd) : 2.0 / double(nd));
             }
         before *= nd;
     }

@@ -84,13 +84,26 @@ inline void build(Layout& l, ByteSource& s, const BuildOptions& o, CallInputs& c
             case 0: b[s.below(D)] = a[0]; break;
             case 1: a[s.below(D)] = nan; break;
             case 2: b[s.below(D)] = -inf; break;
-            case 3: da = {1, D + 1}; a.push_back(0.0); break;
-            case 4: da = db = {0, 0}; a.clear(); b.clear(); break;
-            default: da = db = {1, 6}; a.assign(6, 0.0); b.assign(6, 1.0); break;
+            case 3:
+                da = {1, D + 1};
+                a.push_back(0.0);
+                break;
+            case 4:
+                da = db = {0, 0};
+                a.clear();
+                b.clear();
+                break;
+            default:
+                da = db = {1, 6};
+                a.assign(6, 0.0);
+                b.assign(6, 1.0);
+                break;
         }
     }
-    if (o.hostile && s.chance(16)) c.add(complex_arg(da));
-    else c.add(double_arg(da, a));
+    if (o.hostile && s.chance(16))
+        c.add(complex_arg(da));
+    else
+        c.add(double_arg(da, a));
     c.add(double_arg(db, b));
     if (Q == 'f') return;
     int32_t N = pick_size(s, o, 0, 20);
@@ -122,8 +135,10 @@ inline bool array_extents(const Seen& s, int D, Verdict& v, std::vector<int32_t>
         fits = long_ones <= 1;
     } else {
         for (std::size_t i = 0; i < s.dims.size(); ++i) {
-            if (static_cast<int>(i) < D) e[i] = s.dims[i];
-            else if (s.dims[i] != 1) fits = false;
+            if (static_cast<int>(i) < D)
+                e[i] = s.dims[i];
+            else if (s.dims[i] != 1)
+                fits = false;
         }
     }
     if (!fits) {
@@ -171,7 +186,8 @@ inline void rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, Size
     z.a = in[1].first(na);
     z.b = in[2].first(na);
     for (int d = 0; d < z.D; ++d)
-        if (!(std::isfinite(z.a[d]) && std::isfinite(z.b[d]) && z.a[d] != z.b[d])) v.add("badInterval");
+        if (!(std::isfinite(z.a[d]) && std::isfinite(z.b[d]) && z.a[d] != z.b[d]))
+            v.add("badInterval");
     if (!v.e.reasons.empty()) return;
     if (!in[0].real_double || !array_extents(in[0], z.D, v, z.n)) return;
     std::vector<int64_t> n64(z.n.begin(), z.n.end());
@@ -180,7 +196,8 @@ inline void rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, Size
     if (Q == 'f') {
         if (z.D == 1) {
             const std::vector<int32_t>& d = in[0].dims;
-            z.out_dims = d.size() > 2 || (d[0] != 1 && d[1] != 1) ? std::vector<int32_t>{z.n[0], 1} : d;
+            z.out_dims =
+                d.size() > 2 || (d[0] != 1 && d[1] != 1) ? std::vector<int32_t>{z.n[0], 1} : d;
         } else {
             z.out_dims = host_dims(n64);
         }
@@ -197,7 +214,8 @@ inline void rules(const Layout& l, const std::vector<Seen>& in, Verdict& v, Size
     std::vector<int64_t> m64(z.m.begin(), z.m.end());
     z.results = Q == 'v' ? z.m[0] : v.derived(m64);
     if (z.results < 0) return;
-    v.e.dims = Q == 'v' || z.D == 1 ? std::vector<int32_t>{static_cast<int32_t>(z.results), 1} : host_dims(m64);
+    v.e.dims = Q == 'v' || z.D == 1 ? std::vector<int32_t>{static_cast<int32_t>(z.results), 1}
+                                    : host_dims(m64);
     v.e.work = 30.0 * static_cast<double>(z.results) * static_cast<double>(z.values);
 }
 
@@ -213,21 +231,25 @@ inline void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z
     }
     std::vector<std::vector<double>> X;
     for (int d = 0; d < z.D; ++d) X.push_back(in[3 + d].first(z.m[d]));
-    R = {l.Q == 'v' ? cheb_reference::val(z.n, A, z.a, z.b, X) : cheb_reference::grid(z.n, A, z.a, z.b, X)};
+    R = {l.Q == 'v' ? cheb_reference::val(z.n, A, z.a, z.b, X)
+                    : cheb_reference::grid(z.n, A, z.a, z.b, X)};
 }
 
 // --- the refusal matrix ----------------------------------------------------
 
 inline void faults(const Layout& l, std::vector<Fault>& f) {
-    const double nan = fuzz_calls::detail::quiet_nan(), inf = std::numeric_limits<double>::infinity();
+    const double nan = fuzz_calls::detail::quiet_nan(),
+                 inf = std::numeric_limits<double>::infinity();
     const int D = l.D;
     if (l.Q == 'p') {
         for (double n : {0.0, -1.0, 2.5, nan, inf, 2147483648.0})
-            f.push_back({"badCount", "n = " + std::to_string(n),
-                         [n](CallInputs& c) { c.replace(1, double_arg({1, 1}, {n})); }});
+            f.push_back({"badCount", "n = " + std::to_string(n), [n](CallInputs& c) {
+                             c.replace(1, double_arg({1, 1}, {n}));
+                         }});
         for (double b : {nan, inf, -inf})
-            f.push_back({"badInterval", "b = " + std::to_string(b),
-                         [b](CallInputs& c) { c.replace(3, double_arg({1, 1}, {b})); }});
+            f.push_back({"badInterval", "b = " + std::to_string(b), [b](CallInputs& c) {
+                             c.replace(3, double_arg({1, 1}, {b}));
+                         }});
         f.push_back({"badInterval", "a = b", [](CallInputs& c) {
                          c.replace(3, double_arg({1, 1}, {testhost::values(c.args[1].h)[0]}));
                      }});
@@ -239,8 +261,12 @@ inline void faults(const Layout& l, std::vector<Fault>& f) {
         return;
     }
     for (std::vector<int32_t> dims : {std::vector<int32_t>{1, 0}, {0, 0}, {1, 6}, {1, D + 1}})
-        f.push_back({"badDimensions", "lower ends " + std::to_string(dims[0]) + " x " + std::to_string(dims[1]),
-                     [dims](CallInputs& c) { c.replace(2, double_arg(dims, std::vector<double>(dims[0] * dims[1], 0.5))); }});
+        f.push_back({"badDimensions",
+                     "lower ends " + std::to_string(dims[0]) + " x " + std::to_string(dims[1]),
+                     [dims](CallInputs& c) {
+                         c.replace(2,
+                                   double_arg(dims, std::vector<double>(dims[0] * dims[1], 0.5)));
+                     }});
     for (double x : {nan, inf})
         f.push_back({"badInterval", "an upper end " + std::to_string(x), [x, D](CallInputs& c) {
                          std::vector<double> b = testhost::values(c.args[2].h);
@@ -255,14 +281,19 @@ inline void faults(const Layout& l, std::vector<Fault>& f) {
     f.push_back({"badShape", "an extent of 2 after those read", [D](CallInputs& c) {
                      std::vector<int32_t> dims = testhost::dimensions(c.args[0].h);
                      dims.resize(static_cast<std::size_t>(D < 2 ? 2 : D), 1);
-                     if (D == 1) dims = {dims[0] == 1 ? 2 : dims[0], 2};
-                     else dims.push_back(2);
+                     if (D == 1)
+                         dims = {dims[0] == 1 ? 2 : dims[0], 2};
+                     else
+                         dims.push_back(2);
                      c.replace(1, double_arg(dims, {}));
                  }});
-    f.push_back({"badShape", "an empty array", [](CallInputs& c) { c.replace(1, double_arg({0, 1}, {})); }});
+    f.push_back({"badShape", "an empty array", [](CallInputs& c) {
+                     c.replace(1, double_arg({0, 1}, {}));
+                 }});
     if (l.Q == 'v' && D >= 2)
         f.push_back({"lengthMismatch", "the last coordinates one longer", [D](CallInputs& c) {
-                         const int32_t m = static_cast<int32_t>(testhost::values(c.args[3].h).size()) + 1;
+                         const int32_t m =
+                             static_cast<int32_t>(testhost::values(c.args[3].h).size()) + 1;
                          c.replace(3 + D, double_arg({m, 1}, {}));
                      }});
     if (l.Q == 'g' && D >= 2)
@@ -298,7 +329,8 @@ inline CorpusInputs corpus_call(const ModuleConfig& c, CorpusRng& r, CorpusKind 
     const bool large = kind == CorpusKind::large, odd = kind == CorpusKind::odd_shapes;
     if (c.q == 'p') {
         const double a = r.uniform(-3, 3);
-        in = {scalar(1 + r.below(large ? 200 : 9)), scalar(a), scalar(r.one_in(4) ? a - 2 : a + 1.5)};
+        in = {scalar(1 + r.below(large ? 200 : 9)), scalar(a),
+              scalar(r.one_in(4) ? a - 2 : a + 1.5)};
         if (odd) in[0] = row({double(1 + r.below(9)), 7.0});
         return in;
     }
@@ -323,7 +355,8 @@ inline CorpusInputs corpus_call(const ModuleConfig& c, CorpusRng& r, CorpusKind 
     for (int d = 0; d < D; ++d) {
         const int32_t m = c.q == 'v' ? N : 1 + r.below(large ? 9 : 4);
         std::vector<double> x;
-        for (int32_t i = 0; i < m; ++i) x.push_back(r.uniform(std::min(a[d], b[d]) - 0.5, std::max(a[d], b[d]) + 0.5));
+        for (int32_t i = 0; i < m; ++i)
+            x.push_back(r.uniform(std::min(a[d], b[d]) - 0.5, std::max(a[d], b[d]) + 0.5));
         in.push_back(odd ? row(x) : column(x));
     }
     return in;
@@ -339,14 +372,14 @@ inline void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<Cor
     for (int w = 0; w < 3; ++w) with(w, not_real_double(w, {1, 1}));
     if (c.q == 'p') {
         for (double n : {0.0, 2.5, default_nan(), inf}) with(0, scalar(n));  // badCount
-        with(2, scalar(inf));                                                   // badInterval
-        with(1, row({}));                                                       // emptyInput
+        with(2, scalar(inf));                                                // badInterval
+        with(1, row({}));                                                    // emptyInput
         return;
     }
-    with(1, row({0, 0, 0, 0, 0, 0}));  // badDimensions
-    with(2, row({}));                  // badDimensions
-    with(1, row({default_nan()}));     // badInterval (or badDimensions)
-    with(0, zeros({0, 3}));            // badShape or badDimensions
+    with(1, row({0, 0, 0, 0, 0, 0}));    // badDimensions
+    with(2, row({}));                    // badDimensions
+    with(1, row({default_nan()}));       // badInterval (or badDimensions)
+    with(0, zeros({0, 3}));              // badShape or badDimensions
     with(0, zeros({2, 2, 2, 2, 2, 2}));  // badShape
     CorpusInputs short_call = corpus_call(c, r, CorpusKind::plain);
     short_call.pop_back();
@@ -376,8 +409,13 @@ inline void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& cases
         return;
     }
     const std::vector<std::vector<int32_t>> shapes =
-        c.q == 'f' ? std::vector<std::vector<int32_t>>{{1}, {7}, {16}, {18}, {40}, {64}, {17, 16}, {3, 4, 2}, {2, 1, 3, 2}, {2, 2, 1, 2, 3}}
-                   : std::vector<std::vector<int32_t>>{{1}, {9}, {4, 5}, {3, 2, 3}, {2, 2, 2, 2}, {2, 1, 2, 1, 2}};
+        c.q == 'f' ? std::vector<std::vector<int32_t>>{{1},          {7},
+                                                       {16},         {18},
+                                                       {40},         {64},
+                                                       {17, 16},     {3, 4, 2},
+                                                       {2, 1, 3, 2}, {2, 2, 1, 2, 3}}
+                   : std::vector<std::vector<int32_t>>{{1},       {9},          {4, 5},
+                                                       {3, 2, 3}, {2, 2, 2, 2}, {2, 1, 2, 1, 2}};
     for (const auto& n : shapes) {
         const int D = static_cast<int>(n.size());
         Case cs;
@@ -390,7 +428,8 @@ inline void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& cases
         cs.inputs.push_back(row(a));
         cs.inputs.push_back(row(b));
         if (c.q == 'f') {
-            cs.outputs = {doubles(D == 1 ? std::vector<int32_t>{n[0], 1} : n, cheb_reference::fit(n, A))};
+            cs.outputs = {
+                doubles(D == 1 ? std::vector<int32_t>{n[0], 1} : n, cheb_reference::fit(n, A))};
             cases.push_back(cs);
             continue;
         }
@@ -400,7 +439,8 @@ inline void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& cases
         for (int d = 0; d < D; ++d) {
             m.push_back(c.q == 'v' ? N : 1 + r.below(D <= 2 ? 6 : 3));
             std::vector<double> x;
-            for (int32_t i = 0; i < m.back(); ++i) x.push_back(r.uniform(std::min(a[d], b[d]) - 0.5, std::max(a[d], b[d]) + 0.5));
+            for (int32_t i = 0; i < m.back(); ++i)
+                x.push_back(r.uniform(std::min(a[d], b[d]) - 0.5, std::max(a[d], b[d]) + 0.5));
             cs.inputs.push_back(column(x));
             X.push_back(x);
         }
@@ -418,8 +458,8 @@ inline void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& cases
 
 struct Testing {
     using Layout = family_testing::Layout;
-    static void build(Layout& l, family_testing::ByteSource& s, const family_testing::BuildOptions& o,
-                      family_testing::CallInputs& c) {
+    static void build(Layout& l, family_testing::ByteSource& s,
+                      const family_testing::BuildOptions& o, family_testing::CallInputs& c) {
         testing_calls::build(l, s, o, c);
     }
     static void model(const Layout& l, const std::vector<family_testing::Seen>& in,
@@ -428,14 +468,16 @@ struct Testing {
         testing_calls::rules(l, in, v, z);
         if (values && v.e.reasons.empty()) testing_calls::compute(l, in, z, *values);
     }
-    static void faults(const Layout& l, const family_testing::CallInputs&, const family_testing::Expectation&,
+    static void faults(const Layout& l, const family_testing::CallInputs&,
+                       const family_testing::Expectation&,
                        std::vector<family_testing::Fault>& out) {
         testing_calls::faults(l, out);
     }
     static void size_cases(const ModuleConfig& c, std::vector<family_testing::SizeCase>& out) {
         testing_calls::size_cases(c, out);
     }
-    static family_testing::CorpusInputs corpus_call(const ModuleConfig& c, family_testing::CorpusRng& r,
+    static family_testing::CorpusInputs corpus_call(const ModuleConfig& c,
+                                                    family_testing::CorpusRng& r,
                                                     family_testing::CorpusKind kind) {
         return testing_calls::corpus_call(c, r, kind);
     }

@@ -160,7 +160,8 @@ void chebfit(int dims, const int32_t* n, const double* F, double* C, double* scr
                 for (int p = 0; p < count; ++p) {
                     const int64_t base = base_of(q0 + p);
                     C[base] = X[p] * first;
-                    for (int32_t j = 1; j < nd; ++j) C[base + j * before] = X[j * block + p] * other;
+                    for (int32_t j = 1; j < nd; ++j)
+                        C[base + j * before] = X[j * block + p] * other;
                 }
             }
         } else {
@@ -173,7 +174,8 @@ void chebfit(int dims, const int32_t* n, const double* F, double* C, double* scr
             Complex* W = w + h;
             double* line = reinterpret_cast<double*>(W + h);
             double* X = line + nd;
-            for (int32_t k = 0; k < h; ++k) tw[k] = {axis.cosine(8 * int64_t(k)), -axis.sine(8 * int64_t(k))};
+            for (int32_t k = 0; k < h; ++k)
+                tw[k] = {axis.cosine(8 * int64_t(k)), -axis.sine(8 * int64_t(k))};
             for (int32_t j = 0; j < nd; ++j) {
                 post[j] = {axis.cosine(4 * int64_t(j)), -axis.sine(4 * int64_t(j))};
                 half[j] = {axis.cosine(j), axis.sine(j)};

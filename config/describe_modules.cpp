@@ -60,13 +60,15 @@ std::string joined(const mexapi::Signature& s, bool readings) {
 std::string refusals(const ModuleConfig& c) {
     std::string out;
     for (const char* id : mexapi::shared_refusals) out += std::string(out.empty() ? "" : ",") + id;
-    for (int i = 0; i < c.signature.refusal_count; ++i) out += std::string(",") + c.signature.refusals[i];
+    for (int i = 0; i < c.signature.refusal_count; ++i)
+        out += std::string(",") + c.signature.refusals[i];
     return out;
 }
 
 bool write_tsv(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
-    out << "#name\tfamily\tD\tK\tQ\tbuilds\tinputs\toutputs\toutput_extents\troles\treadings\trefusals\n";
+    out << "#name\tfamily\tD\tK\tQ\tbuilds\tinputs\toutputs\toutput_"
+           "extents\troles\treadings\trefusals\n";
     for (const ModuleConfig& c : table_modules) {
         const mexapi::Signature& s = c.signature;
         const std::string q = c.q == '0' ? "-" : std::string(1, c.q);
@@ -96,16 +98,20 @@ std::map<std::string, std::vector<std::string>> blocks_of(const std::string& pat
     std::map<std::string, std::vector<std::string>> blocks;
     std::vector<std::string>* open = nullptr;
     for (const std::string& line : read_lines(path)) {
-        if (line.rfind("@block ", 0) == 0) open = &blocks[line.substr(7)];
-        else if (line == "@endblock") open = nullptr;
-        else if (open) open->push_back(line);
+        if (line.rfind("@block ", 0) == 0)
+            open = &blocks[line.substr(7)];
+        else if (line == "@endblock")
+            open = nullptr;
+        else if (open)
+            open->push_back(line);
     }
     return blocks;
 }
 
 // A template with its @use lines replaced by the blocks they name.
-std::vector<std::string> with_blocks(const std::vector<std::string>& lines,
-                                     const std::map<std::string, std::vector<std::string>>& blocks) {
+std::vector<std::string> with_blocks(
+    const std::vector<std::string>& lines,
+    const std::map<std::string, std::vector<std::string>>& blocks) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
         if (line.rfind("@use ", 0) != 0) {
@@ -130,7 +136,9 @@ std::string table_row(const ModuleConfig& c, const std::string& row) {
         kind = row.substr(0, a), points = row.substr(a + 3, b - a - 3), output = row.substr(b + 3);
     }
     const std::string builds = c.builds;
-    const std::string platforms = builds == "32,64" ? "32-bit, 64-bit" : builds == "-" ? "none" : builds + "-bit";
+    const std::string platforms = builds == "32,64" ? "32-bit, 64-bit"
+                                  : builds == "-"   ? "none"
+                                                    : builds + "-bit";
     return "| `" + std::string(c.name) + "` | " + kind + " | " + std::to_string(c.d) + " | " +
            std::to_string(c.k) + " | " + points + " | " + std::to_string(c.signature.inputs()) +
            " | " + output + " | " + platforms + " |\n";
@@ -143,14 +151,21 @@ int write_help(int argc, char** argv) {
     std::string only, version, date, index, builds, table;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--only" && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
-        else if (a == "--version" && i + 2 < argc) version = argv[++i], date = argv[++i];
-        else if (a == "--index" && i + 1 < argc) index = argv[++i];
-        else if (a == "--builds" && i + 1 < argc) builds = argv[++i];
-        else if (a == "--table" && i + 1 < argc) table = argv[++i];
+        if (a == "--only" && i + 1 < argc)
+            only = "," + std::string(argv[++i]) + ",";
+        else if (a == "--version" && i + 2 < argc)
+            version = argv[++i], date = argv[++i];
+        else if (a == "--index" && i + 1 < argc)
+            index = argv[++i];
+        else if (a == "--builds" && i + 1 < argc)
+            builds = argv[++i];
+        else if (a == "--table" && i + 1 < argc)
+            table = argv[++i];
         else if (a.find('=') != std::string::npos)
-            families.emplace_back(a.substr(0, a.find('=')), with_blocks(read_lines(a.substr(a.find('=') + 1)), blocks));
-        else throw std::runtime_error("unknown argument " + a);
+            families.emplace_back(a.substr(0, a.find('=')),
+                                  with_blocks(read_lines(a.substr(a.find('=') + 1)), blocks));
+        else
+            throw std::runtime_error("unknown argument " + a);
     }
     std::vector<ModuleConfig> all(std::begin(table_modules), std::end(table_modules));
     // A release archive ships every module for its platforms, whatever the table says.
@@ -163,14 +178,16 @@ int write_help(int argc, char** argv) {
     for (const auto& [family, lines] : families) {
         std::string title, listing, index_names;
         for (const ModuleConfig& c : all) {
-            if (family != c.family || (!only.empty() && only.find("," + std::string(c.name) + ",") == std::string::npos))
+            if (family != c.family ||
+                (!only.empty() && only.find("," + std::string(c.name) + ",") == std::string::npos))
                 continue;
             std::string line, row;
             help_template::Module m(c, all);
             write_text(dir + "/" + c.name + ".m", m.fill(lines, &title, &line, &row));
             const std::string name = c.name;
             table_text += table_row(c, row);
-            listing += "%   " + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ') + " - " + line + "\n";
+            listing += "%   " + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ') +
+                       " - " + line + "\n";
             index_names += " " + name + "\n";
         }
         if (listing.empty()) continue;
@@ -184,8 +201,9 @@ int write_help(int argc, char** argv) {
     if (!version.empty()) contents += "% Version " + version + " " + date + "\n";
     contents += "%\n" + contents_body;
     for (const std::string& line : tail->second)
-        contents += line.size() <= help_template::width ? line + "\n"
-                                                         : help_template::wrap("% ", "% ", line.substr(2));
+        contents += line.size() <= help_template::width
+                        ? line + "\n"
+                        : help_template::wrap("% ", "% ", line.substr(2));
     write_text(dir + "/Contents.m", contents);
     if (!index.empty()) write_text(index, index_text + "Helper\n chebyshev_tables\n");
     if (!table.empty()) write_text(table, table_text);
@@ -207,10 +225,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "describe_modules: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr,
-                 "usage: describe_modules tsv FILE\n"
-                 "       describe_modules help OUT_DIR COMMON FAMILY=TEMPLATE... [--only NAME,...]\n"
-                 "                        [--version VERSION DATE] [--index FILE] [--builds B]\n"
-                 "                        [--table FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: describe_modules tsv FILE\n"
+        "       describe_modules help OUT_DIR COMMON FAMILY=TEMPLATE... [--only NAME,...]\n"
+        "                        [--version VERSION DATE] [--index FILE] [--builds B]\n"
+        "                        [--table FILE]\n");
     return 2;
 }

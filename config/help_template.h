@@ -66,7 +66,8 @@ inline std::string wrap(const std::string& lead, const std::string& next, const 
         const std::size_t last = room - prefix.size() - tail.size();
         std::size_t cut = std::string::npos;
         if (!tail.empty())
-            for (std::size_t at = rest.find(' '); at != std::string::npos && at <= last; at = rest.find(' ', at + 1))
+            for (std::size_t at = rest.find(' '); at != std::string::npos && at <= last;
+                 at = rest.find(' ', at + 1))
                 if (rest[at - 1] == ',' || rest[at - 1] == ';') cut = at;
         if (cut == std::string::npos) cut = rest.rfind(' ', last);
         if (cut == std::string::npos || cut == 0) cut = rest.find(' ');
@@ -82,16 +83,22 @@ class Module {
 public:
     Module(const ModuleConfig& c, const std::vector<ModuleConfig>& all) : c_(c), all_(all) {
         const mexapi::Signature& s = c.signature;
-        numbers_ = {{"D", c.d}, {"K", c.k}, {"inputs", s.inputs()}, {"outputs", s.outputs},
+        numbers_ = {{"D", c.d},
+                    {"K", c.k},
+                    {"inputs", s.inputs()},
+                    {"outputs", s.outputs},
                     {"M", c.q == '1' || c.q == '2' ? c.q - '0' : 0}};
         numbers_["S"] = c.q == '1' || c.q == '2' ? c.d - numbers_["M"] : 0;
         std::string upper = c.name;
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        words_ = {{"name", c.name}, {"NAME", upper}, {"family", c.family},
+        words_ = {{"name", c.name},
+                  {"NAME", upper},
+                  {"family", c.family},
                   {"Q", c.q == '0' ? "-" : std::string(1, c.q)},
                   {"builds", std::string(c.builds) == "32,64" ? "32-bit and 64-bit"
-                            : std::string(c.builds) == "-" ? "none (the release archives carry every module)"
-                                                           : std::string(c.builds) + "-bit only"}};
+                             : std::string(c.builds) == "-"
+                                 ? "none (the release archives carry every module)"
+                                 : std::string(c.builds) + "-bit only"}};
     }
 
     // The whole help text of the module from its family's template lines.
@@ -127,7 +134,8 @@ public:
                 const std::size_t a = rest.find(" | "), b = rest.find(" | ", a + 3);
                 if (a == std::string::npos || b == std::string::npos)
                     throw std::runtime_error("@input needs ROLE | NAMES | TEXT: " + line);
-                inputs[rest.substr(0, a)] = {expand(rest.substr(a + 3, b - a - 3)), expand(rest.substr(b + 3))};
+                inputs[rest.substr(0, a)] = {expand(rest.substr(a + 3, b - a - 3)),
+                                             expand(rest.substr(b + 3))};
             } else if (directive == "@inputs") {
                 out += input_items(inputs);
 
@@ -149,8 +157,10 @@ public:
                 const std::string text = expand(line);
                 const std::size_t indent = text.find_first_not_of("% ");
                 // A list item ("- ...") continues under its text.
-                const std::string next = indent == std::string::npos ? ""
-                                         : text.substr(0, indent) + (text.compare(indent, 2, "- ") == 0 ? "  " : "");
+                const std::string next =
+                    indent == std::string::npos
+                        ? ""
+                        : text.substr(0, indent) + (text.compare(indent, 2, "- ") == 0 ? "  " : "");
                 out += text.size() <= width || indent == std::string::npos
                            ? text + "\n"
                            : wrap(text.substr(0, indent), next, text.substr(indent));
@@ -189,7 +199,8 @@ private:
         switch (g.reading) {
             case mexapi::Reading::columns: return "length = columns";
             case mexapi::Reading::leading:
-                return g.extents == 1 ? "length = rows" : "sizes = first " + std::to_string(g.extents) + " extents";
+                return g.extents == 1 ? "length = rows"
+                                      : "sizes = first " + std::to_string(g.extents) + " extents";
             case mexapi::Reading::rows: return "length = rows";
             case mexapi::Reading::value: return "first element";
             case mexapi::Reading::derived: return "values in column-major order";
@@ -198,7 +209,8 @@ private:
     }
 
     // The input definitions: consecutive groups of one role make one entry.
-    std::string input_items(const std::map<std::string, std::pair<std::string, std::string>>& texts) {
+    std::string input_items(
+        const std::map<std::string, std::pair<std::string, std::string>>& texts) {
         const mexapi::Signature& s = c_.signature;
         std::string out;
         for (int g = 0; g < s.group_count;) {
@@ -214,13 +226,16 @@ private:
             const std::string role = s.groups[g].role;
             const auto text = texts.find(role);
             if (text == texts.end())
-                throw std::runtime_error(std::string(c_.name) + ": no @input text for the role " + role);
+                throw std::runtime_error(std::string(c_.name) + ": no @input text for the role " +
+                                         role);
             const int first = s.first(lead), end = first + count - 1;
-            std::string words = role + (count > 1 ? "s (inputs " + std::to_string(first) + ".." + std::to_string(end)
+            std::string words = role + (count > 1 ? "s (inputs " + std::to_string(first) + ".." +
+                                                        std::to_string(end)
                                                   : " (input " + std::to_string(first));
             words += "; " + reading_words(s.groups[lead]);
             bool more = false;  // later groups of the role, read as their own
-            for (int later = lead + 1; later < last; ++later) more = more || s.groups[later].count > 0;
+            for (int later = lead + 1; later < last; ++later)
+                more = more || s.groups[later].count > 0;
             if (more && s.groups[lead].reading != mexapi::Reading::derived)
                 words += " of the first, the others values in column-major order";
             out += item(text->second.first, words + "): " + text->second.second);
@@ -244,7 +259,8 @@ private:
         const std::size_t note = rest.find(" ## ");
         const std::string text = expand(rest.substr(0, note));
         example_.push_back(text);
-        if (note == std::string::npos && 6 + text.size() > 75 && text.find(";  ") != std::string::npos) {
+        if (note == std::string::npos && 6 + text.size() > 75 &&
+            text.find(";  ") != std::string::npos) {
             // Statements side by side: as many on a line as fit.
             std::string out, line;
             for (std::size_t at = 0; at < text.size();) {
@@ -268,12 +284,14 @@ private:
     }
 
     std::string errors(const std::map<std::string, std::string>& texts) {
-        std::vector<std::string> ids(std::begin(mexapi::shared_refusals), std::end(mexapi::shared_refusals));
+        std::vector<std::string> ids(std::begin(mexapi::shared_refusals),
+                                     std::end(mexapi::shared_refusals));
         // The family's own after the shared ones about the inputs, before those about sizes.
         for (int i = 0; i < c_.signature.refusal_count; ++i)
             ids.insert(ids.end() - 2, c_.signature.refusals[i]);
         std::size_t column = 0;
-        for (const std::string& id : ids) column = std::max(column, std::string(c_.name).size() + id.size() + 3);
+        for (const std::string& id : ids)
+            column = std::max(column, std::string(c_.name).size() + id.size() + 3);
         std::string out;
         for (const std::string& id : ids) {
             const auto text = texts.find(id);
@@ -329,7 +347,8 @@ private:
         auto flush = [&](char next) {
             const auto var = numbers_.find(token);
             char* end = nullptr;
-            const long v = var != numbers_.end() ? var->second : std::strtol(token.c_str(), &end, 10);
+            const long v =
+                var != numbers_.end() ? var->second : std::strtol(token.c_str(), &end, 10);
             if (var == numbers_.end() && (token.empty() || *end != '\0'))
                 throw std::runtime_error("not a number: " + e);
             term *= v;
@@ -342,8 +361,10 @@ private:
         };
         for (char ch : e) {
             if (ch == ' ') continue;
-            if ((ch == '+' || ch == '-' || ch == '*') && !token.empty()) flush(ch);
-            else token += ch;
+            if ((ch == '+' || ch == '-' || ch == '*') && !token.empty())
+                flush(ch);
+            else
+                token += ch;
         }
         flush('\0');
         return sum;
@@ -361,7 +382,8 @@ private:
         std::size_t at = 0;
         for (;;) {
             const std::size_t next = condition.find(" and ", at);
-            const std::string one = condition.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            const std::string one =
+                condition.substr(at, next == std::string::npos ? std::string::npos : next - at);
             const std::vector<std::string> a = arguments(one);
             if (a.size() != 3) throw std::runtime_error("not a condition: " + condition);
             const std::string l = words_.count(a[0]) ? words_.at(a[0]) : a[0];

@@ -93,8 +93,8 @@ struct LaneKernels {
     // Apart, apart is 1 (a column-major node array) and each lane's pair is
     // one load.
     template <bool Apart>
-    LANE_INLINE static void load_nodes(const double* p, const size_t* at, size_t apart,
-                                       Vec& first, Vec& second) {
+    LANE_INLINE static void load_nodes(const double* p, const size_t* at, size_t apart, Vec& first,
+                                       Vec& second) {
         if constexpr (!Apart) {
             load_pairs(p, at, first, second);
             return;
@@ -120,8 +120,8 @@ struct LaneKernels {
     // corner j weighs lead[j] * w0, corner Half + j lead[j] * w1.
     template <int Half, int Uv, bool Apart>
     LANE_INLINE static void sum_shared_lead(const Vec* lead, const Located* last,
-                                                    const double* values, const size_t (*at)[W],
-                                                    const size_t* corner, size_t apart, Vec* acc) {
+                                            const double* values, const size_t (*at)[W],
+                                            const size_t* corner, size_t apart, Vec* acc) {
 #pragma GCC unroll 4
         for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
@@ -151,8 +151,8 @@ struct LaneKernels {
     // the weight of corner j in lane l of vector u.
     template <int Half, int Uv, bool Apart>
     LANE_INLINE static void sum_shared_last(const double* lead, const CellWeights& last,
-                                                    const double* values, const size_t (*at)[W],
-                                                    const size_t* corner, size_t apart, Vec* acc) {
+                                            const double* values, const size_t (*at)[W],
+                                            const size_t* corner, size_t apart, Vec* acc) {
 #pragma GCC unroll 4
         for (int u = 0; u < Uv; ++u) acc[u] = broadcast(0.0);
 #pragma GCC unroll 2
@@ -184,8 +184,8 @@ struct LaneKernels {
     // One query vector v for coordinate D: R_k[p] = value of V_k at (s, v[p]).
     template <int D, int K, bool Apart>
     static void one_vector(const int32_t* n, const double* const* g, const double* s, int32_t m,
-                           const double* v, const double* const* V, double* const* R,
-                           int32_t first, const size_t* strides) {
+                           const double* v, const double* const* V, double* const* R, int32_t first,
+                           const size_t* strides) {
         constexpr int scalars = D - 1;
         constexpr int half = 1 << scalars;
         const NodeLayout layout = make_layout(D, n, Apart ? strides : nullptr);
@@ -212,7 +212,7 @@ struct LaneKernels {
             for (int k = 0; k < K; ++k) {
                 Vec acc[U];
                 sum_shared_lead<half, U, Apart>(lead_lanes, last, V[k], at, layout.corner,
-                                         layout.stride[0], acc);
+                                                layout.stride[0], acc);
 #pragma GCC unroll 4
                 for (int u = 0; u < U; ++u) store(R[k] + p + u * W, acc[u]);
             }
@@ -227,7 +227,7 @@ struct LaneKernels {
             for (int k = 0; k < K; ++k) {
                 Vec acc;
                 sum_shared_lead<half, 1, Apart>(lead_lanes, &last, V[k], at, layout.corner,
-                                         layout.stride[0], &acc);
+                                                layout.stride[0], &acc);
                 store_lanes(R[k] + p, acc, lanes);
             }
         }
@@ -249,10 +249,9 @@ struct LaneKernels {
     // run side by side against one value of b; the order of chunks and tiles
     // is gridlin/query_tiles.h's.
     template <int D, int K, bool Apart>
-    static void query_grid(const int32_t* n, const double* const* g, const double* s,
-                           int32_t m_a, const double* a, int32_t m_b, const double* b,
-                           const double* const* V, double* const* R, const int32_t* first,
-                           const size_t* strides) {
+    static void query_grid(const int32_t* n, const double* const* g, const double* s, int32_t m_a,
+                           const double* a, int32_t m_b, const double* b, const double* const* V,
+                           double* const* R, const int32_t* first, const size_t* strides) {
         constexpr int scalars = D - 2;
         QueryGrid<D> grid;
         grid.layout = make_layout(D, n, Apart ? strides : nullptr);
@@ -294,8 +293,8 @@ struct LaneKernels {
     };
 
     template <int D, int K, bool Fetch, bool Apart>
-    static void evaluate_tiles(const QueryGrid<D>& grid, QueryTiles& tiles,
-                               const double* const* V, double* const* R) {
+    static void evaluate_tiles(const QueryGrid<D>& grid, QueryTiles& tiles, const double* const* V,
+                               double* const* R) {
         constexpr int half = 1 << (D - 1);
         const size_t stride_a = grid.layout.stride[D - 2];
         const size_t stride_b = grid.layout.stride[D - 1];
@@ -326,7 +325,7 @@ struct LaneKernels {
                     const size_t out = static_cast<size_t>(grid.m_a) * static_cast<size_t>(q) +
                                        static_cast<size_t>(p0);
                     sum_rows<half, K, Apart>(rows.at, &rows.weight[0][0], count, w_b, at_b, V,
-                                      grid.layout.corner, grid.layout.stride[0], R, out);
+                                             grid.layout.corner, grid.layout.stride[0], R, out);
                 }
             }
         }
@@ -335,9 +334,9 @@ struct LaneKernels {
     // Locates count values of a into rows; lanes beyond count repeat a
     // located value.
     template <int D>
-    LANE_INLINE static void locate_rows(const GridAxis& axis, const double* a,
-                                                int32_t count, size_t base, size_t stride,
-                                                const double* lead, Rows<D>& rows) {
+    LANE_INLINE static void locate_rows(const GridAxis& axis, const double* a, int32_t count,
+                                        size_t base, size_t stride, const double* lead,
+                                        Rows<D>& rows) {
         constexpr int scalars = D - 2;
         for (int32_t i = 0; i < count; i += W) {
             const Located w = locate(axis, load_lanes(a + i, count - i < W ? count - i : W));
@@ -358,10 +357,10 @@ struct LaneKernels {
     // The count located values of a chunk against one value of b (w_b, its
     // part at_b of the position): R_k[out + i].
     template <int Half, int K, bool Apart>
-    LANE_INLINE static void sum_rows(const size_t* row_at, const double* weight,
-                                             int32_t count, const CellWeights& w_b, size_t at_b,
-                                             const double* const* V, const size_t* corner,
-                                             size_t apart, double* const* R, size_t out) {
+    LANE_INLINE static void sum_rows(const size_t* row_at, const double* weight, int32_t count,
+                                     const CellWeights& w_b, size_t at_b, const double* const* V,
+                                     const size_t* corner, size_t apart, double* const* R,
+                                     size_t out) {
         int32_t i = 0;
         for (; count - i >= U * W; i += U * W) {
             size_t at[U][W];
@@ -400,10 +399,10 @@ struct LaneKernels {
         if (call.arrays < 1 || call.m[0] < 1 || (M == 2 && call.m[1] < 1)) return;
         if constexpr (M == 1)
             one_vector<D, K, Apart>(call.n, call.g, call.s, call.m[0], call.q[0], call.V, call.R,
-                             call.start.first[0], call.strides);
+                                    call.start.first[0], call.strides);
         else
-            query_grid<D, K, Apart>(call.n, call.g, call.s, call.m[0], call.q[0], call.m[1], call.q[1],
-                             call.V, call.R, call.start.first, call.strides);
+            query_grid<D, K, Apart>(call.n, call.g, call.s, call.m[0], call.q[0], call.m[1],
+                                    call.q[1], call.V, call.R, call.start.first, call.strides);
     }
 
     // locate_cells: x[0 .. count-1] located W at a time.

@@ -23,10 +23,9 @@ void batch_any_count(BatchCall call) {
 
 }  // namespace
 
-void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V, double* const* R,
-                       const QueryStart& start) {
+void multilinear_batch(int dims, int queries, int arrays, const int32_t* n, const double* const* g,
+                       const double* s, const int32_t* m, const double* const* q,
+                       const double* const* V, double* const* R, const QueryStart& start) {
     const BatchCall call{arrays, n, g, s, m, q, V, R, start};
     // Configurations outside D = 2..5, M = 1..2 evaluate nothing.
     if (queries == 1) {
@@ -48,8 +47,7 @@ void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
     }
 }
 
-void locate_cells(int32_t n, const double* g, int32_t count, const double* x,
-                  CellWeights* out) {
+void locate_cells(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out) {
     LANE_DISPATCH(numeric::any_lane_path(), locate_all(n, g, count, x, out));
 }
 

@@ -42,12 +42,12 @@ struct BatchCall {
 
 // Each path's kernel of one configuration, and its cell location of
 // x[0 .. count-1] on the grid (n, g) (locate_cells, gridlin/multilinear.h).
-#define GRIDLIN_BATCH_PATH(path)                                                             \
-    namespace path {                                                                         \
-    template <int D, int K, int M>                                                           \
-    void batch(const BatchCall& call);                                                       \
-    template <int D, int K, int M>                                                           \
-    void batch_strided(const BatchCall& call);                                               \
+#define GRIDLIN_BATCH_PATH(path)                                                                   \
+    namespace path {                                                                               \
+    template <int D, int K, int M>                                                                 \
+    void batch(const BatchCall& call);                                                             \
+    template <int D, int K, int M>                                                                 \
+    void batch_strided(const BatchCall& call);                                                     \
     void locate_all(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out); \
     }
 LANE_ALL_PATHS(GRIDLIN_BATCH_PATH)

@@ -55,8 +55,8 @@ bool column_major(const int32_t* n, const size_t* strides) {
 // check_grid(d, n_d, g_d) returns false once it has refused the call;
 // kernel(count, z, g, q, V, R) evaluates the first `count` node arrays.
 template <int D, int K, int M, bool Strided = false, class CheckGrid, class Kernel>
-bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal,
-                 const mexapi::Signature& sig, CheckGrid check_grid, Kernel kernel) {
+bool direct_form(const mexapi::Call& call, mexapi::Refusal& refusal, const mexapi::Signature& sig,
+                 CheckGrid check_grid, Kernel kernel) {
     Sizes<D, M> z;
     if (!read_sizes<D, M>(call, refusal, sig, z)) return false;
 
@@ -114,9 +114,8 @@ bool direct_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     return direct_form<D, K, M>(
         call, refusal, sig, [](int, int32_t, const double*) { return true; },
         [](int count, const Sizes<D, M>& z, const double* const* g, const double* const* q,
-           const double* const* V, double* const* R) {
-            multilinear_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R);
-        });
+           const double* const* V,
+           double* const* R) { multilinear_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R); });
 #endif
 }
 

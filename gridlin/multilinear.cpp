@@ -26,8 +26,8 @@
 
 namespace gridlin {
 
-double multilinear_point(int dims, const int32_t* n, const double* const* g,
-                         const double* x, const double* V) {
+double multilinear_point(int dims, const int32_t* n, const double* const* g, const double* x,
+                         const double* V) {
     CellWeights w[max_dims];
     size_t stride[max_dims];
     size_t base = 0;

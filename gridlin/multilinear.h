@@ -21,8 +21,8 @@ using numeric::max_arrays;
 using numeric::max_dims;
 
 // The value of node array V at point x[0..dims-1].
-double multilinear_point(int dims, const int32_t* n, const double* const* g,
-                         const double* x, const double* V);
+double multilinear_point(int dims, const int32_t* n, const double* const* g, const double* x,
+                         const double* V);
 
 // Evaluates arrays node arrays at every query point and writes one result per
 // point into each R[k].
@@ -54,16 +54,15 @@ void multilinear_batch_strided(int arrays, const int32_t* n, const double* const
 
 // Any configuration, chosen at run time (for tests, tools and benchmarks),
 // from `start` on (gridlin/batch_paths.h).
-void multilinear_batch(int dims, int queries, int arrays, const int32_t* n,
-                       const double* const* g, const double* s, const int32_t* m,
-                       const double* const* q, const double* const* V, double* const* R,
+void multilinear_batch(int dims, int queries, int arrays, const int32_t* n, const double* const* g,
+                       const double* s, const int32_t* m, const double* const* q,
+                       const double* const* V, double* const* R,
                        const QueryStart& start = QueryStart());
 
 // The cells and weights of x[0 .. count-1] on the grid (n, g), located by the
 // lane code as the batch kernels do, lanes and remainder alike: the same as
 // locate_cell. For tests: cells are not visible in the results when the
 // weights are NaN, but a wrong cell reads outside the grid.
-void locate_cells(int32_t n, const double* g, int32_t count, const double* x,
-                  CellWeights* out);
+void locate_cells(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out);
 
 }  // namespace gridlin

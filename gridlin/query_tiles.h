@@ -39,9 +39,9 @@ public:
     // offset); b: m_b values on axis_b, adding cell * stride_b; the arrays
     // node arrays hold nodes values each; a point reads pairs_per_point pairs
     // of neighbouring values in each.
-    QueryTiles(const GridAxis& axis_a, int32_t m_a, const double* a, size_t base,
-               size_t stride_a, size_t reach, const GridAxis& axis_b, int32_t m_b,
-               const double* b, size_t stride_b, size_t nodes, int arrays, size_t pairs_per_point)
+    QueryTiles(const GridAxis& axis_a, int32_t m_a, const double* a, size_t base, size_t stride_a,
+               size_t reach, const GridAxis& axis_b, int32_t m_b, const double* b, size_t stride_b,
+               size_t nodes, int arrays, size_t pairs_per_point)
         : axis_b_(axis_b), b_(b), m_b_(m_b), stride_b_(stride_b), nodes_(nodes), tile_(m_b) {
         // One tile where tiles could only be short, or where the node arrays
         // fit the budget whole: the pass over a below would cost more than
@@ -60,7 +60,8 @@ public:
         // cells of a are far apart.
         // (Counted in 64 bits: the product may pass 32.)
         const size_t span = (highest - lowest + reach) / line_doubles + 2;
-        const uint64_t scattered = static_cast<uint64_t>(high_cell - low_cell + 2) * pairs_per_point;
+        const uint64_t scattered =
+            static_cast<uint64_t>(high_cell - low_cell + 2) * pairs_per_point;
         const uint64_t per_value =
             (span < scattered ? span : scattered) * static_cast<uint64_t>(arrays);
         const uint64_t fit = budget_lines / per_value;

@@ -29,9 +29,9 @@ inline Location locate_cell(int32_t n, const double* g, double x) {
     const double h = node(2) - node(1);
     const double u = std::floor((x - node(1)) / h);
     double c = u + 1.0;
-    if (c < 1.0 || std::isnan(u)) c = 1.0;       // lower limit first
+    if (c < 1.0 || std::isnan(u)) c = 1.0;  // lower limit first
     if (c > static_cast<double>(n - 1)) c = static_cast<double>(n - 1);
-    const int32_t i = static_cast<int32_t>(c);   // converted only once limited
+    const int32_t i = static_cast<int32_t>(c);  // converted only once limited
     const double t = (x - node(i)) / (node(i + 1) - node(i));
     return Location{i, 1.0 - t, t};
 }
@@ -57,8 +57,8 @@ inline double corner_sum(int D, const int32_t* n, const Location* at, const doub
 
 // Value of the node array V at the point x[0 .. D-1]; dimension d (0-based)
 // of the grid is n[d] nodes long with grid vector g[d].
-inline double multilinear_point(int D, const int32_t* n, const double* const* g,
-                                const double* x, const double* V) {
+inline double multilinear_point(int D, const int32_t* n, const double* const* g, const double* x,
+                                const double* V) {
     Location at[5];
     for (int d = 0; d < D; ++d) at[d] = locate_cell(n[d], g[d], x[d]);
     return corner_sum(D, n, at, V);
@@ -70,8 +70,8 @@ inline double multilinear_point(int D, const int32_t* n, const double* const* g,
 // results, m[0] x m[1] column-major.
 template <class Point>
 void batch_of(Point point, int D, int M, int K, const int32_t* n, const double* const* g,
-              const double* s, const int32_t* m, const double* const* q,
-              const double* const* V, double* const* R) {
+              const double* s, const int32_t* m, const double* const* q, const double* const* V,
+              double* const* R) {
     double x[5];
     for (int d = 0; d < D - M; ++d) x[d] = s[d];
     const int32_t m2 = M == 2 ? m[1] : 1;

@@ -12,11 +12,11 @@ namespace gridlin {
 
 template <int D, int M>
 struct Sizes {
-    int32_t n[D];       // nodes per dimension
-    int32_t nodes;      // n_1 * ... * n_D
-    double s[D - M];    // scalar coordinates
-    int32_t m[M];       // query vector lengths
-    int32_t points;     // m or m_1 * m_2
+    int32_t n[D];     // nodes per dimension
+    int32_t nodes;    // n_1 * ... * n_D
+    double s[D - M];  // scalar coordinates
+    int32_t m[M];     // query vector lengths
+    int32_t points;   // m or m_1 * m_2
 };
 
 // Checks every input read and reads every size. Query lengths are the first
@@ -28,7 +28,8 @@ bool read_sizes(const mexapi::Call& call, mexapi::Refusal& refusal, const mexapi
     if (!mexapi::check_call(call, refusal, sig.inputs(), sig.outputs)) return false;
     for (int d = 0; d < D; ++d) {
         const int k = sig.first(grid_vectors) + d;
-        if (!mexapi::columns_size(call, refusal, k, sig.groups[grid_vectors].role, z.n[d])) return false;
+        if (!mexapi::columns_size(call, refusal, k, sig.groups[grid_vectors].role, z.n[d]))
+            return false;
         if (z.n[d] < 2)
             return mexapi::refuse(call, refusal, "gridTooShort",
                                   "input %d (grid vector %d) has %d %s; a grid vector is a "

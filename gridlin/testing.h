@@ -21,7 +21,8 @@ struct Testing : family_testing::Words {
     // The reference a module's outputs are checked against: cells found
     // arithmetically (gridlin) or by search (gridlinr).
     using Batch = void (*)(int, int, int, const int32_t*, const double* const*, const double*,
-                           const int32_t*, const double* const*, const double* const*, double* const*);
+                           const int32_t*, const double* const*, const double* const*,
+                           double* const*);
 
     // --- random calls ----------------------------------------------------------
 
@@ -39,7 +40,10 @@ struct Testing : family_testing::Words {
             hi[d] = std::isfinite(g.back()) ? g.back() : 1;
             Planned p;
             switch (s.below(4)) {
-                case 1: p.dims = {2, n[d]}; g.resize(2 * g.size(), 0.5); break;  // reads the first n values
+                case 1:
+                    p.dims = {2, n[d]};
+                    g.resize(2 * g.size(), 0.5);
+                    break;  // reads the first n values
                 case 2: p.dims = {1, 1, n[d]}; break;
                 default: p.dims = {1, n[d]};
             }
@@ -91,13 +95,15 @@ struct Testing : family_testing::Words {
         fuzz_calls::model::grid_form_rules(l, in, v, scalar_coordinates, query_vectors, z.m);
         z.points = v.derived(z.m);
         for (int k = 0; k < K; ++k) v.holds(in[l.at(node_arrays, k)], z.nodes);
-        v.e.dims = M == 1 ? fuzz_calls::model::host_dims({z.m[0]}) : fuzz_calls::model::host_dims({z.m[0], z.m[1]});
-        v.e.work = static_cast<double>(z.points) * K * (1 << D) * 4 + static_cast<double>(z.nodes) * K;
+        v.e.dims = M == 1 ? fuzz_calls::model::host_dims({z.m[0]})
+                          : fuzz_calls::model::host_dims({z.m[0], z.m[1]});
+        v.e.work =
+            static_cast<double>(z.points) * K * (1 << D) * 4 + static_cast<double>(z.nodes) * K;
     }
 
     // The outputs of a valid call by `reference`.
-    static void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z, Batch reference,
-                        Results& R) {
+    static void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z,
+                        Batch reference, Results& R) {
         const int D = l.D, K = l.K, M = l.M;
         std::vector<std::vector<double>> g, q, V;
         std::vector<const double*> gp, qp, Vp;
@@ -114,7 +120,8 @@ struct Testing : family_testing::Words {
         std::vector<double*> Rp;
         for (auto& r : R) Rp.push_back(r.data());
         s.push_back(0);  // keeps data() valid when D == M
-        reference(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(), Vp.data(), Rp.data());
+        reference(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(), Vp.data(),
+                  Rp.data());
     }
 
     // Sizes past 32 bits: grid vectors whose product overflows, and with two
@@ -126,7 +133,8 @@ struct Testing : family_testing::Words {
                          c.replace(2, fuzz_calls::double_arg({1, 46341}, ramp(46341)));
                      }});
         if (l.M == 2)
-            f.push_back({"sizeTooLarge", "query grid of 65536 x 32769", size_inputs::two_long_queries(2 * l.D - 1)});
+            f.push_back({"sizeTooLarge", "query grid of 65536 x 32769",
+                         size_inputs::two_long_queries(2 * l.D - 1)});
     }
 
     // --- the 32-bit size test --------------------------------------------------
@@ -145,19 +153,22 @@ struct Testing : family_testing::Words {
     static void size_cases(const ModuleConfig& c, std::vector<SizeCase>& out) {
         using namespace size_inputs;
         const int D = c.d, M = c.q - '0';
-        const int grid1 = c.signature.first(grid_vectors), query1 = c.signature.first(query_vectors);
+        const int grid1 = c.signature.first(grid_vectors),
+                  query1 = c.signature.first(query_vectors);
         out.push_back({"sizeTooLarge", "grids of 46341 x 46341 nodes", [c, grid1](CallInputs& in) {
                            small_call(c, in);
                            in.replace(grid1, long_row(46341));
                            in.replace(grid1 + 1, long_row(46341));
                        }});
         // 32768 * 16385 = 2^29 + 2^15 nodes, whatever D
-        out.push_back({"arrayTooShort", "a node array of 2^29 + 2^15 values", [c, grid1, D](CallInputs& in) {
-                           small_call(c, in);
-                           in.replace(grid1, long_row(32768 >> (D - 2)));
-                           in.replace(grid1 + 1, long_row(16385));
-                           for (int d = 2; d < D; ++d) in.replace(grid1 + d, fuzz_calls::double_arg({1, 2}, {0, 1}));
-                       }});
+        out.push_back(
+            {"arrayTooShort", "a node array of 2^29 + 2^15 values", [c, grid1, D](CallInputs& in) {
+                 small_call(c, in);
+                 in.replace(grid1, long_row(32768 >> (D - 2)));
+                 in.replace(grid1 + 1, long_row(16385));
+                 for (int d = 2; d < D; ++d)
+                     in.replace(grid1 + d, fuzz_calls::double_arg({1, 2}, {0, 1}));
+             }});
         if (M == 2) query_grid_cases([c](CallInputs& in) { small_call(c, in); }, query1, out);
     }
 
@@ -191,7 +202,9 @@ struct Testing : family_testing::Words {
             case 0: return default_nan();
             case 1: return inf;
             case 2: return -inf;
-            case 3: case 4: case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
+            case 3:
+            case 4:
+            case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
             case 6: return -0.0;
             case 7: return (r.one_in(2) ? 1 : -1) * 1e300;
             case 8: return 1e-310;
@@ -239,26 +252,28 @@ struct Testing : family_testing::Words {
 
     // The refusals of both location rules; `monotone` adds those of grids that
     // must be strictly monotone (gridlinr), in the order the corpus holds them.
-    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& calls,
-                                bool monotone = false) {
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r,
+                                std::vector<CorpusInputs>& calls, bool monotone = false) {
         using namespace corpus_values;
         const int D = c.d, M = c.q - '0';
         const mexapi::Signature& sig = c.signature;  // input indices, 0-based
         const int grid1 = sig.index(grid_vectors), scalar1 = sig.index(scalar_coordinates),
                   query1 = sig.index(query_vectors), node_last = sig.inputs() - 1;
         auto valid = [&] { return corpus_call(c, r, CorpusKind::plain); };
-        auto with = [&](int position, Array a) { add_with(calls, valid(), position, std::move(a)); };
+        auto with = [&](int position, Array a) {
+            add_with(calls, valid(), position, std::move(a));
+        };
         for (int w = 0; w < 7; ++w) {
             const int where[4] = {grid1, query1, node_last, D - M > 0 ? scalar1 : grid1};
             with(where[w % 4], not_real_double(w, {1, 3}));
         }
-        with(grid1, column({0, 1, 2}));               // gridTooShort: a column has one node
-        with(grid1, row({}));                         // gridTooShort
-        with(grid1, zeros({0, 3}));                   // arrayTooShort
-        with(node_last, row({1}));                    // arrayTooShort
-        with(query1, zeros({3, 0}));                  // arrayTooShort
-        if (D > M) with(scalar1, row({}));            // emptyInput
-        if (monotone)                                 // gridNotMonotone: a repeated node, a NaN node
+        with(grid1, column({0, 1, 2}));     // gridTooShort: a column has one node
+        with(grid1, row({}));               // gridTooShort
+        with(grid1, zeros({0, 3}));         // arrayTooShort
+        with(node_last, row({1}));          // arrayTooShort
+        with(query1, zeros({3, 0}));        // arrayTooShort
+        if (D > M) with(scalar1, row({}));  // emptyInput
+        if (monotone)                       // gridNotMonotone: a repeated node, a NaN node
             for (bool repeated : {true, false}) {
                 CorpusInputs in = valid();
                 std::vector<double>& g = in[grid1].values;
@@ -271,9 +286,9 @@ struct Testing : family_testing::Words {
         big[1] = zeros({1, 1 << 16});
         calls.push_back(std::move(big));
         CorpusInputs short_call = valid();
-        short_call.pop_back();                        // notEnoughInputs
+        short_call.pop_back();  // notEnoughInputs
         calls.push_back(std::move(short_call));
-        calls.push_back({});                          // notEnoughInputs: none at all
+        calls.push_back({});  // notEnoughInputs: none at all
     }
 
     // --- the golden cases ------------------------------------------------------
@@ -295,7 +310,8 @@ struct Testing : family_testing::Words {
 
     // Coordinates for a grid vector: inside, on nodes, outside on both sides,
     // and the special values.
-    static double golden_coordinate(golden_values::Rng& r, const std::vector<double>& g, bool specials) {
+    static double golden_coordinate(golden_values::Rng& r, const std::vector<double>& g,
+                                    bool specials) {
         using golden_values::inf;
         using golden_values::nan_;
         const double lo = g.front(), hi = g.back();
@@ -313,8 +329,9 @@ struct Testing : family_testing::Words {
         }
     }
 
-    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r, Batch reference, Grid kind,
-                                    const std::vector<int>& lengths, bool specials, int nlhs) {
+    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r, Batch reference,
+                                    Grid kind, const std::vector<int>& lengths, bool specials,
+                                    int nlhs) {
         using namespace golden_values;
         const int D = c.d, K = c.k, M = c.q - '0';
         std::vector<std::vector<double>> cg, cq, cV;
@@ -331,7 +348,8 @@ struct Testing : family_testing::Words {
         for (int j = 0; j < M; ++j) {
             m[j] = lengths[j];
             std::vector<double> q;
-            for (int p = 0; p < m[j]; ++p) q.push_back(golden_coordinate(r, cg[D - M + j], specials));
+            for (int p = 0; p < m[j]; ++p)
+                q.push_back(golden_coordinate(r, cg[D - M + j], specials));
             cq.push_back(q);
         }
         const int64_t nodes = product(n);
@@ -350,7 +368,8 @@ struct Testing : family_testing::Words {
         for (auto& v : cV) cs.inputs.push_back(doubles(n, v));
 
         const int64_t points = product(m);
-        std::vector<std::vector<double>> R(K, std::vector<double>(static_cast<std::size_t>(points)));
+        std::vector<std::vector<double>> R(K,
+                                           std::vector<double>(static_cast<std::size_t>(points)));
         const double* g[5] = {};
         const double* q[2] = {};
         const double* V[4] = {};
@@ -367,10 +386,13 @@ struct Testing : family_testing::Words {
         return cs;
     }
 
-    static void golden_cases_by(const ModuleConfig& c, Batch reference, std::vector<golden::Case>& cases) {
+    static void golden_cases_by(const ModuleConfig& c, Batch reference,
+                                std::vector<golden::Case>& cases) {
         golden_values::Rng r(c.name, 1);
         const int K = c.k, M = c.q - '0';
-        auto lengths = [M](int a, int b) { return M == 1 ? std::vector<int>{a} : std::vector<int>{a, b}; };
+        auto lengths = [M](int a, int b) {
+            return M == 1 ? std::vector<int>{a} : std::vector<int>{a, b};
+        };
         auto add = [&](Grid kind, const std::vector<int>& m, bool specials, int nlhs) {
             cases.push_back(golden_case(c, r, reference, kind, m, specials, nlhs));
         };
@@ -390,7 +412,8 @@ struct Testing : family_testing::Words {
         rules(l, in, v, z);
         if (values) compute(l, in, z, gridlin_reference::multilinear_batch, *values);
     }
-    static void faults(const Layout& l, const CallInputs&, const Expectation&, std::vector<Fault>& out) {
+    static void faults(const Layout& l, const CallInputs&, const Expectation&,
+                       std::vector<Fault>& out) {
         size_faults(l, out);
     }
     static void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& out) {

@@ -20,14 +20,14 @@
 namespace gridlinr {
 
 struct BlockSums {
-    const double* g;           // grid vector of the axis the points run along
-    const double* lead;        // corner weights of the dimensions before it
-    gridlin::CellWeights last; // two query vectors: the last dimension's, fixed for the row
-    size_t base;               // offset of the lowest corner of the other dimensions
-    size_t stride;             // node-array stride of the axis
-    const size_t* corner;      // offsets of the cell's corners from its lowest node
-    const double* const* V;    // the K node arrays of the sums (a template parameter)
-    double* const* R;          // the block's results at R[k][out + j]
+    const double* g;            // grid vector of the axis the points run along
+    const double* lead;         // corner weights of the dimensions before it
+    gridlin::CellWeights last;  // two query vectors: the last dimension's, fixed for the row
+    size_t base;                // offset of the lowest corner of the other dimensions
+    size_t stride;              // node-array stride of the axis
+    const size_t* corner;       // offsets of the cell's corners from its lowest node
+    const double* const* V;     // the K node arrays of the sums (a template parameter)
+    double* const* R;           // the block's results at R[k][out + j]
     size_t out;
 };
 
@@ -42,10 +42,12 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
         double weight[corners];
         if constexpr (Fixed) {
             double with_axis[2 * Lead];
-            gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t}, with_axis);
+            gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t},
+                                            with_axis);
             gridlin::append_dimension<2 * Lead>(with_axis, b.last, weight);
         } else {
-            gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t}, weight);
+            gridlin::append_dimension<Lead>(b.lead, gridlin::CellWeights{cell[j], 1.0 - t, t},
+                                            weight);
         }
         const size_t at = b.base + static_cast<size_t>(cell[j]) * b.stride;
         for (int k = 0; k < K; ++k) {
@@ -60,9 +62,9 @@ void sum_points(const BlockSums& b, int32_t first, int32_t count, const double* 
 // The count points of a block in K node arrays on each lane path: as many
 // whole vectors as fit in lanes, the rest with sum_points. Instantiated for
 // the configurations of config/modules.table (gridlinr/CMakeLists.txt).
-#define GRIDLINR_BLOCK_SUMS(path)                                                          \
-    namespace path {                                                                       \
-    template <int Lead, bool Fixed, int K>                                                 \
+#define GRIDLINR_BLOCK_SUMS(path)                                                            \
+    namespace path {                                                                         \
+    template <int Lead, bool Fixed, int K>                                                   \
     void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t* cell); \
     }
 LANE_ALL_PATHS(GRIDLINR_BLOCK_SUMS)

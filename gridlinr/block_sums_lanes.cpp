@@ -43,8 +43,9 @@ void sum_block(const BlockSums& b, int32_t count, const double* x, const int32_t
     sum_points<Lead, Fixed, K>(b, done, count, x, cell);
 }
 
-#define GRIDLINR_SUM_BLOCK(lead, fixed, k) \
-    template void sum_block<lead, fixed, k>(const BlockSums&, int32_t, const double*, const int32_t*);
+#define GRIDLINR_SUM_BLOCK(lead, fixed, k)                                            \
+    template void sum_block<lead, fixed, k>(const BlockSums&, int32_t, const double*, \
+                                            const int32_t*);
 GRIDLINR_EVERY_BLOCK_SUM(GRIDLINR_SUM_BLOCK)
 #undef GRIDLINR_SUM_BLOCK
 

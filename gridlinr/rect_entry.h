@@ -30,18 +30,17 @@ bool rect_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
         [&](int d, int32_t n, const double* g) {
             const int32_t at = first_unordered_pair(n, g);
             if (at < 0) return true;
-            return mexapi::refuse(call, refusal, "gridNotMonotone",
-                                  "input %d (grid vector %d) is not strictly monotone: nodes %d "
-                                  "and %d (%s, %s) %s.",
-                                  d + 1, d + 1, static_cast<int>(at) + 1, static_cast<int>(at) + 2,
-                                  mexapi::Number(g[at]).text, mexapi::Number(g[at + 1]).text,
-                                  at == 0 ? "neither increase nor decrease"
-                                          : "break the direction of the first two");
+            return mexapi::refuse(
+                call, refusal, "gridNotMonotone",
+                "input %d (grid vector %d) is not strictly monotone: nodes %d "
+                "and %d (%s, %s) %s.",
+                d + 1, d + 1, static_cast<int>(at) + 1, static_cast<int>(at) + 2,
+                mexapi::Number(g[at]).text, mexapi::Number(g[at + 1]).text,
+                at == 0 ? "neither increase nor decrease" : "break the direction of the first two");
         },
-        [](int count, const gridlin::Sizes<D, M>& z, const double* const* g,
-           const double* const* q, const double* const* V, double* const* R) {
-            searched_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R);
-        });
+        [](int count, const gridlin::Sizes<D, M>& z, const double* const* g, const double* const* q,
+           const double* const* V,
+           double* const* R) { searched_batch<D, K, M>(count, z.n, g, z.s, z.m, q, V, R); });
 }
 
 }  // namespace gridlinr

@@ -25,8 +25,8 @@ inline Location locate_cell(int32_t n, const double* g, double x) {
     return Location{i, 1.0 - t, t};
 }
 
-inline double multilinear_point(int D, const int32_t* n, const double* const* g,
-                                const double* x, const double* V) {
+inline double multilinear_point(int D, const int32_t* n, const double* const* g, const double* x,
+                                const double* V) {
     Location at[5];
     for (int d = 0; d < D; ++d) at[d] = locate_cell(n[d], g[d], x[d]);
     return gridlin_reference::corner_sum(D, n, at, V);

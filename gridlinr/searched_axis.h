@@ -37,12 +37,12 @@ constexpr int32_t max_buckets = 8192;
 
 struct SearchedAxis {
     const double* g;
-    double sign;          // +1 increasing, -1 decreasing
-    double origin;        // g[0]
-    double bucket_scale;  // buckets per unit of x - g[0]
-    double last_bucket;   // buckets - 1, as a double
-    int32_t last;         // n - 2, the highest cell
-    const int32_t* table; // cell of each bucket's lower edge
+    double sign;           // +1 increasing, -1 decreasing
+    double origin;         // g[0]
+    double bucket_scale;   // buckets per unit of x - g[0]
+    double last_bucket;    // buckets - 1, as a double
+    int32_t last;          // n - 2, the highest cell
+    const int32_t* table;  // cell of each bucket's lower edge
 
     double node(int32_t i) const { return sign * g[i]; }
     // Whether cell c's first node is at or below key (cell 0 always counts).
@@ -59,8 +59,8 @@ inline int32_t bucket_count(int32_t n) {
 inline SearchedAxis make_searched_axis(int32_t n, const double* g, int32_t* table) {
     const int32_t buckets = bucket_count(n);
     const double first = g[0], range = g[n - 1] - first;
-    SearchedAxis a{g,         g[n - 1] > first ? 1.0 : -1.0, first, buckets / range,
-                   buckets - 1.0, n - 2, table};
+    SearchedAxis a{
+        g, g[n - 1] > first ? 1.0 : -1.0, first, buckets / range, buckets - 1.0, n - 2, table};
     int32_t c = 0;
     for (int32_t b = 0; b < buckets; ++b) {  // edges increase along the grid: one merge pass
         const double key = a.sign * (first + range * (static_cast<double>(b) / buckets));
@@ -87,7 +87,8 @@ inline int32_t bisect(const SearchedAxis& a, double key, int32_t lo, int32_t hi)
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-inline int32_t gallop(const SearchedAxis& a, double key, int32_t c) {
+inline int32_t
+gallop(const SearchedAxis& a, double key, int32_t c) {
     if (!a.starts_below(c, key)) {  // below the guess
         int32_t hi = c - 1;
         for (int64_t step = 1;; step *= 2) {  // 64 bits: doubling past 2^30 nodes
@@ -114,7 +115,8 @@ inline int32_t searched_cell(const SearchedAxis& a, double x) {
     const int32_t c = a.table[static_cast<int32_t>(limited)];
     // Both nodes exist for every cell; & and | rather than && and || keep
     // the test free of branches but the one on its outcome.
-    const bool encloses = ((c == 0) | (a.node(c) <= key)) & ((c == a.last) | !(a.node(c + 1) <= key));
+    const bool encloses =
+        ((c == 0) | (a.node(c) <= key)) & ((c == a.last) | !(a.node(c + 1) <= key));
     return encloses ? c : gallop(a, key, c);
 }
 

@@ -64,8 +64,9 @@ void batch_on_path(numeric::LanePath path, int arrays, const int32_t* n, const d
     constexpr int along = D - M;  // the axis the points run along
     int32_t table[max_buckets];
     const SearchedAxis axis = make_searched_axis(n[along], g[along], table);
-    BlockSums b{g[along], lead, CellWeights{0, 1.0, 0.0}, base, layout.stride[along],
-                layout.corner, V, R, 0};
+    BlockSums b{
+        g[along], lead, CellWeights{0, 1.0, 0.0}, base, layout.stride[along], layout.corner, V,
+        R,        0};
     if constexpr (M == 1) {
         run_along<lead_corners, false, K>(axis, q[0], m[0], path, b);
     } else {
@@ -96,19 +97,19 @@ void searched_batch(int arrays, const int32_t* n, const double* const* g, const 
 GRIDLINR_CONFIGURATIONS(GRIDLINR_INSTANTIATE)
 #undef GRIDLINR_INSTANTIATE
 
-void searched_batch(int dims, int queries, int arrays, const int32_t* n,
-                    const double* const* g, const double* s, const int32_t* m,
-                    const double* const* q, const double* const* V, double* const* R) {
+void searched_batch(int dims, int queries, int arrays, const int32_t* n, const double* const* g,
+                    const double* s, const int32_t* m, const double* const* q,
+                    const double* const* V, double* const* R) {
     // The table's configuration of these dims and queries with the most node
     // arrays, which then go that many at a time.
     void (*kernel)(numeric::LanePath, int, const int32_t*, const double* const*, const double*,
-                   const int32_t*, const double* const*, const double* const*,
-                   double* const*) = nullptr;
+                   const int32_t*, const double* const*, const double* const*, double* const*) =
+        nullptr;
     int most = 0;
-#define GRIDLINR_CANDIDATE(d, k, m)                   \
-    if (dims == d && queries == m && k > most) {      \
-        most = k;                                     \
-        kernel = batch_on_path<d, k, m>;              \
+#define GRIDLINR_CANDIDATE(d, k, m)              \
+    if (dims == d && queries == m && k > most) { \
+        most = k;                                \
+        kernel = batch_on_path<d, k, m>;         \
     }
     GRIDLINR_CONFIGURATIONS(GRIDLINR_CANDIDATE)
 #undef GRIDLINR_CANDIDATE

@@ -34,8 +34,8 @@ void searched_batch(int arrays, const int32_t* n, const double* const* g, const 
 // Any configuration of the table chosen at run time (tests and tools), node
 // arrays as many at a time as the table's configuration of these dims and
 // queries with the most holds; one the table lacks evaluates nothing.
-void searched_batch(int dims, int queries, int arrays, const int32_t* n,
-                    const double* const* g, const double* s, const int32_t* m,
-                    const double* const* q, const double* const* V, double* const* R);
+void searched_batch(int dims, int queries, int arrays, const int32_t* n, const double* const* g,
+                    const double* s, const int32_t* m, const double* const* q,
+                    const double* const* V, double* const* R);
 
 }  // namespace gridlinr

@@ -51,7 +51,9 @@ struct Testing : gridlin::Testing {
             }
             for (const auto& [what, g] : unordered)
                 f.push_back({"gridNotMonotone", "input " + std::to_string(d + 1) + " with " + what,
-                             [d, n, g = g](CallInputs& c) { c.replace(d + 1, fuzz_calls::double_arg({1, n}, g)); }});
+                             [d, n, g = g](CallInputs& c) {
+                                 c.replace(d + 1, fuzz_calls::double_arg({1, n}, g));
+                             }});
         }
     }
 
@@ -63,11 +65,13 @@ struct Testing : gridlin::Testing {
         monotone_rule(l, in, v, z);
         if (values) compute(l, in, z, gridlinr_reference::multilinear_batch, *values);
     }
-    static void faults(const Layout& l, const CallInputs&, const Expectation& e, std::vector<Fault>& out) {
+    static void faults(const Layout& l, const CallInputs&, const Expectation& e,
+                       std::vector<Fault>& out) {
         size_faults(l, out);
         monotone_faults(l, e, out);
     }
-    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& out) {
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r,
+                                std::vector<CorpusInputs>& out) {
         gridlin::Testing::corpus_refusals(c, r, out, true);
     }
     static void golden_cases(const ModuleConfig& c, std::vector<golden::Case>& out) {

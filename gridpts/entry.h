@@ -112,7 +112,8 @@ inline bool read_queries(const mexapi::Call& call, mexapi::Refusal& refusal, int
     if (held != 1)
         return mexapi::refuse(call, refusal, "badQuery",
                               "input %d (fill value) holds %lld %s; a fill value is one value.", at,
-                              static_cast<long long>(held), mexapi::plural(held, "value", "values"));
+                              static_cast<long long>(held),
+                              mexapi::plural(held, "value", "values"));
     q.fill_value = host::scalar(call.in[at - 1]);
     return true;
 }
@@ -151,13 +152,13 @@ bool points_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
         if (!Searched) continue;
         const int32_t at = gridlinr::first_unordered_pair(n[d], g[d]);
         if (at >= 0)
-            return mexapi::refuse(call, refusal, "gridNotMonotone",
-                                  "input %d (grid vector %d) is not strictly monotone: nodes %d "
-                                  "and %d (%s, %s) %s.",
-                                  d + 1, d + 1, static_cast<int>(at) + 1, static_cast<int>(at) + 2,
-                                  mexapi::Number(g[d][at]).text, mexapi::Number(g[d][at + 1]).text,
-                                  at == 0 ? "neither increase nor decrease"
-                                          : "break the direction of the first two");
+            return mexapi::refuse(
+                call, refusal, "gridNotMonotone",
+                "input %d (grid vector %d) is not strictly monotone: nodes %d "
+                "and %d (%s, %s) %s.",
+                d + 1, d + 1, static_cast<int>(at) + 1, static_cast<int>(at) + 2,
+                mexapi::Number(g[d][at]).text, mexapi::Number(g[d][at + 1]).text,
+                at == 0 ? "neither increase nor decrease" : "break the direction of the first two");
     }
 
     mexapi::Outputs outputs;

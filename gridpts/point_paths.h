@@ -8,10 +8,10 @@
 
 namespace gridpts {
 
-#define GRIDPTS_POINTS(path)                                 \
-    namespace path {                                         \
-    template <int D>                                         \
-    void points(bool searched, const PointsCall& call);      \
+#define GRIDPTS_POINTS(path)                            \
+    namespace path {                                    \
+    template <int D>                                    \
+    void points(bool searched, const PointsCall& call); \
     }
 LANE_ALL_PATHS(GRIDPTS_POINTS)
 #undef GRIDPTS_POINTS

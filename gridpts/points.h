@@ -31,15 +31,15 @@
 namespace gridpts {
 
 struct PointsCall {
-    int dims;                  // D, 1 .. 5
-    int arrays;                // node arrays (and results)
-    const int32_t* n;          // nodes per dimension
-    const double* const* g;    // grid vectors
-    int32_t points;            // N; below 1 evaluates nothing
-    const double* const* x;    // x[d][p]: coordinate d of point p
-    const double* const* V;    // node arrays
-    double* const* R;          // R[k][p]: the value of V[k] at point p
-    bool fill;                 // points outside take fill_value
+    int dims;                // D, 1 .. 5
+    int arrays;              // node arrays (and results)
+    const int32_t* n;        // nodes per dimension
+    const double* const* g;  // grid vectors
+    int32_t points;          // N; below 1 evaluates nothing
+    const double* const* x;  // x[d][p]: coordinate d of point p
+    const double* const* V;  // node arrays
+    double* const* R;        // R[k][p]: the value of V[k] at point p
+    bool fill;               // points outside take fill_value
     double fill_value;
 };
 

@@ -75,10 +75,9 @@ struct PointLanes {
 
     // The W points from p on (lanes of them real): results into R[k][p ..].
     template <int D, class Rule>
-    LANE_INLINE static void points(const Grid<D, Rule>& grid, const double* const* x,
-                                           int32_t p, int32_t lanes, int arrays,
-                                           const double* const* V, double* const* R, bool fill,
-                                           double fill_value) {
+    LANE_INLINE static void points(const Grid<D, Rule>& grid, const double* const* x, int32_t p,
+                                   int32_t lanes, int arrays, const double* const* V,
+                                   double* const* R, bool fill, double fill_value) {
         constexpr int corners = 1 << D;
         size_t at[W] = {};
         Vec weight[corners];

@@ -5,9 +5,9 @@
 // Obviously right rather than fast: cells 1-based as the host counts them;
 // the arithmetic rule is gridlin's literal location, the search gridlinr's
 // (a scan of every node); the corner sum is gridlin's: corner c's weight is
-// ((w_1 * w_2) * w_3) ... with c_1 fastest, summed from +0.0 in corner order. With a fill value, a point
-// with a coordinate below the smaller or above the larger end node of its
-// grid vector takes the fill value instead.
+// ((w_1 * w_2) * w_3) ... with c_1 fastest, summed from +0.0 in corner order. With a fill value, a
+// point with a coordinate below the smaller or above the larger end node of its grid vector takes
+// the fill value instead.
 #pragma once
 #include <cstdint>
 
@@ -34,15 +34,15 @@ inline bool outside(int D, const int32_t* n, const double* const* g, const doubl
 }
 
 // R[k][p] for the N points x[d][p], as gridpts::PointsCall describes them.
-inline void points(bool searched, int D, int K, const int32_t* n, const double* const* g,
-                   int32_t N, const double* const* x, const double* const* V, double* const* R,
-                   bool fill, double fill_value) {
+inline void points(bool searched, int D, int K, const int32_t* n, const double* const* g, int32_t N,
+                   const double* const* x, const double* const* V, double* const* R, bool fill,
+                   double fill_value) {
     for (int32_t p = 0; p < N; ++p) {
         double point[5];
         for (int d = 0; d < D; ++d) point[d] = x[d][p];
         for (int k = 0; k < K; ++k)
             R[k][p] = fill && outside(D, n, g, point) ? fill_value
-                                                     : point_value(searched, D, n, g, point, V[k]);
+                                                      : point_value(searched, D, n, g, point, V[k]);
     }
 }
 

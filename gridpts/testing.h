@@ -95,7 +95,8 @@ struct TestingOf : family_testing::Words {
             if (n > fuzz_calls::model::size_limit) v.e.readable = false;
             v.holds(in[d], n);
             if (n < 2) v.add("gridTooShort");
-            z.n.push_back(static_cast<int32_t>(std::min<int64_t>(n, fuzz_calls::model::size_limit)));
+            z.n.push_back(
+                static_cast<int32_t>(std::min<int64_t>(n, fuzz_calls::model::size_limit)));
         }
         std::vector<int64_t> n64(z.n.begin(), z.n.end());
         z.nodes = v.derived(n64);
@@ -107,23 +108,29 @@ struct TestingOf : family_testing::Words {
                 const std::vector<double> g = in[d].first(n);
                 const bool up = g[1] > g[0], down = g[1] < g[0];
                 bool ordered = up || down;
-                for (int64_t i = 1; ordered && i + 1 < n; ++i) ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
+                for (int64_t i = 1; ordered && i + 1 < n; ++i)
+                    ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
                 if (!ordered) v.add("gridNotMonotone");
             }
         z.first = D + K;
         const int trailing = static_cast<int>(in.size()) - z.first;
         bool as_matrix;
-        if (D == 1) as_matrix = false;
-        else if (trailing == 1 || (trailing == 2 && D > 2)) as_matrix = true;
-        else if (trailing == 2) as_matrix = in[z.first + 1].elements == 1 && in[z.first].elements != 1;
-        else if (trailing == D || trailing == D + 1) as_matrix = false;
+        if (D == 1)
+            as_matrix = false;
+        else if (trailing == 1 || (trailing == 2 && D > 2))
+            as_matrix = true;
+        else if (trailing == 2)
+            as_matrix = in[z.first + 1].elements == 1 && in[z.first].elements != 1;
+        else if (trailing == D || trailing == D + 1)
+            as_matrix = false;
         else {
             v.add("badQuery");
             return;
         }
         z.arrays = as_matrix || D == 1 ? 1 : D;
         for (int k = z.first; k < z.first + z.arrays && k < static_cast<int>(in.size()); ++k)
-            if (in[k].rows() > fuzz_calls::model::size_limit || in[k].columns() > fuzz_calls::model::size_limit)
+            if (in[k].rows() > fuzz_calls::model::size_limit ||
+                in[k].columns() > fuzz_calls::model::size_limit)
                 v.add("sizeTooLarge");
         z.fill = trailing > z.arrays;
         if (trailing > z.arrays + 1) v.add("badQuery");
@@ -143,7 +150,8 @@ struct TestingOf : family_testing::Words {
         }
         if (z.fill && in[z.first + z.arrays].elements != 1) v.add("badQuery");
         v.e.dims = fuzz_calls::model::host_dims({z.points, 1});
-        v.e.work = static_cast<double>(z.points) * K * (1 << D) * 4 + static_cast<double>(z.nodes) * K;
+        v.e.work =
+            static_cast<double>(z.points) * K * (1 << D) * 4 + static_cast<double>(z.nodes) * K;
     }
 
     static void compute(const Layout& l, const std::vector<Seen>& in, const Sizes& z, Results& R) {
@@ -154,8 +162,9 @@ struct TestingOf : family_testing::Words {
         for (int k = 0; k < K; ++k) V.push_back(in[D + k].first(z.nodes));
         if (z.arrays == 1 && D > 1) {
             const std::vector<double> all = in[z.first].first(static_cast<int64_t>(N) * D);
-            for (int d = 0; d < D; ++d) x.emplace_back(all.begin() + static_cast<int64_t>(N) * d,
-                                                       all.begin() + static_cast<int64_t>(N) * (d + 1));
+            for (int d = 0; d < D; ++d)
+                x.emplace_back(all.begin() + static_cast<int64_t>(N) * d,
+                               all.begin() + static_cast<int64_t>(N) * (d + 1));
         } else {
             for (int d = 0; d < D; ++d) x.push_back(in[z.first + d].first(N));
         }
@@ -175,8 +184,8 @@ struct TestingOf : family_testing::Words {
         for (auto& a : x) xp.push_back(a.data());
         for (auto& a : V) Vp.push_back(a.data());
         for (auto& a : R) Rp.push_back(a.data());
-        gridpts_reference::points(Searched, D, K, n.data(), gp.data(), N, xp.data(), Vp.data(), Rp.data(),
-                                  fill, fill_value);
+        gridpts_reference::points(Searched, D, K, n.data(), gp.data(), N, xp.data(), Vp.data(),
+                                  Rp.data(), fill, fill_value);
     }
 
     // --- the contract ------------------------------------------------------------
@@ -190,7 +199,8 @@ struct TestingOf : family_testing::Words {
     // The family's own refusals, on a valid call: the point matrix or the
     // fill value spoilt, coordinates of unequal lengths, grids past 32 bits,
     // and (gridptsr) grids that cannot be searched.
-    static void faults(const Layout& l, const CallInputs& base, const Expectation& e, std::vector<Fault>& f) {
+    static void faults(const Layout& l, const CallInputs& base, const Expectation& e,
+                       std::vector<Fault>& f) {
         using size_inputs::ramp;
         const int D = l.D, first = D + l.K + 1;  // 1-based
         const int trailing = static_cast<int>(base.args.size()) - first + 1;
@@ -201,30 +211,38 @@ struct TestingOf : family_testing::Words {
                      }});
         if (D == 1) f.pop_back();
         f.push_back({"badQuery", "too many inputs after the node arrays", [D](CallInputs& c) {
-                         for (int i = 0; i < D + 2; ++i) c.add(fuzz_calls::double_arg({1, 1}, {0.5}));
+                         for (int i = 0; i < D + 2; ++i)
+                             c.add(fuzz_calls::double_arg({1, 1}, {0.5}));
                      }});
         if (D >= 2 && trailing == 1)
-            f.push_back({"badQuery", "a point matrix of D + 1 columns", [first, D](CallInputs& c) {
-                             c.replace(first, fuzz_calls::double_arg({2, D + 1}, ramp(2 * (D + 1))));
-                         }});
+            f.push_back(
+                {"badQuery", "a point matrix of D + 1 columns", [first, D](CallInputs& c) {
+                     c.replace(first, fuzz_calls::double_arg({2, D + 1}, ramp(2 * (D + 1))));
+                 }});
         if (D >= 3 && trailing == D)
-            f.push_back({"badQuery", "coordinate arrays of unequal lengths", [first](CallInputs& c) {
-                             c.replace(first + 1, fuzz_calls::double_arg({7, 1}, ramp(7)));
-                             c.replace(first, fuzz_calls::double_arg({3, 1}, ramp(3)));
-                         }});
+            f.push_back(
+                {"badQuery", "coordinate arrays of unequal lengths", [first](CallInputs& c) {
+                     c.replace(first + 1, fuzz_calls::double_arg({7, 1}, ramp(7)));
+                     c.replace(first, fuzz_calls::double_arg({3, 1}, ramp(3)));
+                 }});
         if (D != 2 || trailing != 1)
             f.push_back({"badQuery", "a fill value of two values", [](CallInputs& c) {
                              c.add(fuzz_calls::double_arg({1, 2}, {1, 2}));
                          }});
         if (trailing == 1 || (trailing == D && D > 1))
-            f.push_back({"", "a fill value", [](CallInputs& c) { c.add(fuzz_calls::double_arg({1, 1}, {-1})); }});
+            f.push_back({"", "a fill value", [](CallInputs& c) {
+                             c.add(fuzz_calls::double_arg({1, 1}, {-1}));
+                         }});
         if (Searched)
             for (int d = 0; d < D; ++d) {
                 const int32_t n = static_cast<int32_t>(e.need[d]);
                 std::vector<double> g = ramp(n);
                 g[1] = g[0];
-                f.push_back({"gridNotMonotone", "input " + std::to_string(d + 1) + " with a repeated node",
-                             [d, n, g](CallInputs& c) { c.replace(d + 1, fuzz_calls::double_arg({1, n}, g)); }});
+                f.push_back({"gridNotMonotone",
+                             "input " + std::to_string(d + 1) + " with a repeated node",
+                             [d, n, g](CallInputs& c) {
+                                 c.replace(d + 1, fuzz_calls::double_arg({1, n}, g));
+                             }});
             }
     }
 
@@ -249,11 +267,12 @@ struct TestingOf : family_testing::Words {
                                in.replace(2, long_row(46341));
                            }});
         if (D == 1) return;  // one array of coordinates: every length is valid
-        out.push_back({"arrayTooShort", "a node array of 2^29 + 2^15 values", [c, D](CallInputs& in) {
-                           small_call(c, in);
-                           in.replace(1, long_row(32768 >> (D - 2)));
-                           in.replace(2, long_row(16385));
-                       }});
+        out.push_back(
+            {"arrayTooShort", "a node array of 2^29 + 2^15 values", [c, D](CallInputs& in) {
+                 small_call(c, in);
+                 in.replace(1, long_row(32768 >> (D - 2)));
+                 in.replace(2, long_row(16385));
+             }});
         // A point matrix of 2^30 rows and no columns: N * D values past 2^31 are needed.
         out.push_back({"arrayTooShort", "a point matrix of 2^30 rows", [c, D](CallInputs& in) {
                            small_call(c, in);
@@ -284,7 +303,9 @@ struct TestingOf : family_testing::Words {
             case 0: return default_nan();
             case 1: return inf;
             case 2: return -inf;
-            case 3: case 4: case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
+            case 3:
+            case 4:
+            case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
             case 6: return -0.0;
             case 7: return (r.one_in(2) ? 1 : -1) * 1e300;
             default: return g[0] + r.uniform(-0.6, 1.6) * (g.back() - g[0]);
@@ -315,7 +336,8 @@ struct TestingOf : family_testing::Words {
             for (int32_t p = 0; p < N; ++p) x[d].push_back(corpus_coordinate(r, g[d]));
         if (odd_shapes && D > 1) {  // coordinate arrays: rows, columns and matrices
             for (int d = 0; d < D; ++d)
-                in.push_back(d % 2 ? row(x[d]) : corpus::doubles({N % 2 ? N : N / 2, N % 2 ? 1 : 2}, x[d]));
+                in.push_back(d % 2 ? row(x[d])
+                                   : corpus::doubles({N % 2 ? N : N / 2, N % 2 ? 1 : 2}, x[d]));
         } else {
             std::vector<double> all;
             for (auto& v : x) all.insert(all.end(), v.begin(), v.end());
@@ -325,7 +347,8 @@ struct TestingOf : family_testing::Words {
         return in;
     }
 
-    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& calls) {
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r,
+                                std::vector<CorpusInputs>& calls) {
         using namespace corpus_values;
         const int D = c.d, K = c.k, first = D + K;  // 0-based
         auto valid = [&] {
@@ -339,19 +362,19 @@ struct TestingOf : family_testing::Words {
             calls.push_back(std::move(in));
         };
         for (int w = 0; w < 4; ++w) with(w % 2 ? first : 0, not_real_double(w, {1, 3}));
-        with(0, column({0, 1, 2}));             // gridTooShort
-        with(first - 1, row({1}));              // arrayTooShort
-        with(first, zeros({3, D + 1}));         // badQuery (D > 1), a long matrix (D = 1)
-        CorpusInputs fill2 = valid();           // badQuery: a fill value of two values
+        with(0, column({0, 1, 2}));      // gridTooShort
+        with(first - 1, row({1}));       // arrayTooShort
+        with(first, zeros({3, D + 1}));  // badQuery (D > 1), a long matrix (D = 1)
+        CorpusInputs fill2 = valid();    // badQuery: a fill value of two values
         fill2.push_back(row({1, 2}));
         calls.push_back(std::move(fill2));
-        if (Searched) {                         // gridNotMonotone
+        if (Searched) {  // gridNotMonotone
             CorpusInputs in = valid();
             in[0].values[1] = in[0].values[0];
             calls.push_back(std::move(in));
         }
         CorpusInputs short_call = valid();
-        short_call.pop_back();                  // notEnoughInputs
+        short_call.pop_back();  // notEnoughInputs
         calls.push_back(std::move(short_call));
     }
 
@@ -363,12 +386,13 @@ struct TestingOf : family_testing::Words {
         const int D = c.d, K = c.k;
         struct Plan {
             int points;
-            int grid;     // 0 integers, 1 descending, 2 unequal
+            int grid;  // 0 integers, 1 descending, 2 unequal
             bool specials, fill;
             int nlhs;
         };
-        const Plan plans[] = {{7, 0, false, false, K}, {9, 1, true, true, K}, {13, 2, true, false, K},
-                              {67, 0, false, true, K}, {0, 2, false, false, K}, {5, 2, true, true, K - 1}};
+        const Plan plans[] = {{7, 0, false, false, K}, {9, 1, true, true, K},
+                              {13, 2, true, false, K}, {67, 0, false, true, K},
+                              {0, 2, false, false, K}, {5, 2, true, true, K - 1}};
         for (const Plan& p : plans) {
             std::vector<int32_t> n(D);
             std::vector<std::vector<double>> g(D), x(D), V(K);
@@ -376,14 +400,19 @@ struct TestingOf : family_testing::Words {
                 n[d] = 2 + (d < 2 ? r.below(D <= 3 ? 4 : 2) : d == 2 ? r.below(2) : 0);
                 double at = r.uniform(-2, 2);
                 for (int i = 0; i < n[d]; ++i)
-                    g[d].push_back(p.grid == 0 ? i : p.grid == 1 ? 3.0 - 0.75 * i : (at += r.uniform(0.1, 1.5)));
-                if (!Searched && p.grid == 2) g[d].back() += 0.25;  // not equally spaced: arithmetic still
+                    g[d].push_back(p.grid == 0   ? i
+                                   : p.grid == 1 ? 3.0 - 0.75 * i
+                                                 : (at += r.uniform(0.1, 1.5)));
+                if (!Searched && p.grid == 2)
+                    g[d].back() += 0.25;  // not equally spaced: arithmetic still
             }
             for (int d = 0; d < D; ++d)
                 for (int q = 0; q < p.points; ++q) {
                     const double lo = g[d].front(), hi = g[d].back();
                     switch (r.below(p.specials ? 14 : 8)) {
-                        case 0: x[d].push_back(g[d][static_cast<std::size_t>(r.below(n[d]))]); break;
+                        case 0:
+                            x[d].push_back(g[d][static_cast<std::size_t>(r.below(n[d]))]);
+                            break;
                         case 1: x[d].push_back(lo - (hi - lo) * r.uniform(0.01, 1.5)); break;
                         case 2: x[d].push_back(hi + (hi - lo) * r.uniform(0.01, 1.5)); break;
                         case 8: x[d].push_back(nan_); break;
@@ -409,7 +438,8 @@ struct TestingOf : family_testing::Words {
             if (p.fill) cs.inputs.push_back(scalar(fill_value));
             Results R(K, std::vector<double>(static_cast<std::size_t>(p.points)));
             points_by_reference(D, K, n, g, x, V, p.points, p.fill, fill_value, R);
-            for (int k = 0; k < std::max(p.nlhs, 1); ++k) cs.outputs.push_back(doubles({p.points, 1}, R[k]));
+            for (int k = 0; k < std::max(p.nlhs, 1); ++k)
+                cs.outputs.push_back(doubles({p.points, 1}, R[k]));
             out.push_back(std::move(cs));
         }
     }

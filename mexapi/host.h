@@ -15,7 +15,7 @@ namespace host {
 
 struct Array;  // a host array, never looked into
 
-double* data(const Array* a);                 // real data, column-major
+double* data(const Array* a);  // real data, column-major
 // The first `count` values of a, column-major and contiguous, for an entry
 // that reads an input in place: data(a) where the host holds them so (every
 // MATLAB-style host), else a copy of only those values that the binding
@@ -28,23 +28,22 @@ const double* values(const Array* a, int64_t count);
 // has no such strides without a copy: values() then gives the values
 // column-major. The MATLAB-style hosts hold every array column-major, so
 // they return nullptr and values() is data() there.
-const double* strided_values(const Array* a, int count, const int32_t* extents,
-                             int64_t* strides);
-int64_t rows(const Array* a);                 // first extent
-int64_t columns(const Array* a);              // product of the extents after the first
-int64_t elements(const Array* a);             // product of all extents
-int dimension_count(const Array* a);          // entries in the dimension vector (>= 2)
+const double* strided_values(const Array* a, int count, const int32_t* extents, int64_t* strides);
+int64_t rows(const Array* a);         // first extent
+int64_t columns(const Array* a);      // product of the extents after the first
+int64_t elements(const Array* a);     // product of all extents
+int dimension_count(const Array* a);  // entries in the dimension vector (>= 2)
 // The first `count` entries of the dimension vector; the host lists no
 // trailing extents of 1, so entries past its dimension vector are 1.
 void leading_dimensions(const Array* a, int count, int64_t* extents);
-double scalar(const Array* a);                // first real element
-bool is_real_double(const Array* a);          // class double, not complex, not sparse
+double scalar(const Array* a);        // first real element
+bool is_real_double(const Array* a);  // class double, not complex, not sparse
 
 // Copies between an array's data and private storage (the copying pipeline).
 void copy_from(const Array* a, double* destination, int64_t count);
 void copy_to(const double* source, Array* a, int64_t count);
 
-int32_t double_class();                       // class identifier of "double"
+int32_t double_class();  // class identifier of "double"
 // New real arrays; nullptr when the host cannot provide one.
 Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id);
 Array* create_double_matrix(int64_t rows, int64_t columns);

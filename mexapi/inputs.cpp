@@ -15,8 +15,8 @@ const host::Array* input(const Call& call, int k) { return call.in[k - 1]; }
 bool fits(const Call& call, Refusal& refusal, int64_t value, int k, const char* role) {
     if (value <= size_limit) return true;
     return refuse(call, refusal, "sizeTooLarge",
-                  "input %d (%s) has a size of %lld, beyond the largest size 2147483647.", k,
-                  role, static_cast<long long>(value));
+                  "input %d (%s) has a size of %lld, beyond the largest size 2147483647.", k, role,
+                  static_cast<long long>(value));
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ bool rows_size(const Call& call, Refusal& refusal, int k, const char* role, int3
 
 bool scalar_value(const Call& call, Refusal& refusal, int k, const char* role, double& value) {
     if (host::elements(input(call, k)) < 1)
-        return refuse(call, refusal, "emptyInput", "input %d (%s) is empty; it needs a value.",
-                      k, role);
+        return refuse(call, refusal, "emptyInput", "input %d (%s) is empty; it needs a value.", k,
+                      role);
     value = host::scalar(input(call, k));
     return true;
 }
@@ -97,8 +97,8 @@ bool scalar_value(const Call& call, Refusal& refusal, int k, const char* role, d
 bool holds_values(const Call& call, Refusal& refusal, int k, const char* role, int64_t count) {
     const int64_t held = host::elements(input(call, k));
     if (held >= count) return true;
-    return refuse(call, refusal, "arrayTooShort", "input %d (%s) holds %lld %s, %lld %s needed.",
-                  k, role, static_cast<long long>(held), plural(held, "value", "values"),
+    return refuse(call, refusal, "arrayTooShort", "input %d (%s) holds %lld %s, %lld %s needed.", k,
+                  role, static_cast<long long>(held), plural(held, "value", "values"),
                   static_cast<long long>(count), plural(count, "is", "are"));
 }
 

@@ -46,8 +46,7 @@ MEXAPI_IMPORT void MXCOPYREAL8TOPTR700(const double* source, const mx_pointer* d
                                        const mx_int* count);
 MEXAPI_IMPORT mx_int MXCLASSIDFROMCLASSNAME(const char* name, mx_int name_length);
 MEXAPI_IMPORT mx_pointer MXCREATENUMERICARRAY700(const mx_int* dimensions, const mx_int* extents,
-                                                 const mx_int* class_id,
-                                                 const mx_int* complexity);
+                                                 const mx_int* class_id, const mx_int* complexity);
 MEXAPI_IMPORT mx_pointer MXCREATEDOUBLEMATRIX700(const mx_int* rows, const mx_int* columns,
                                                  const mx_int* complexity);
 

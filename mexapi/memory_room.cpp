@@ -62,7 +62,8 @@ uint64_t memory_room_of(const char* meminfo, const GroupMemory* groups, int coun
         const uint64_t available = field(meminfo, "\nMemAvailable:", true);
         const uint64_t swap = field(meminfo, "\nSwapFree:", true);
         if (available != unbounded)
-            room = swap != unbounded && swap <= unbounded - available ? available + swap : available;
+            room =
+                swap != unbounded && swap <= unbounded - available ? available + swap : available;
     }
     for (int i = 0; i < count; ++i) {
         const GroupMemory& g = groups[i];
@@ -128,7 +129,8 @@ int read_groups(const char* root, const char* group, bool v2, GroupMemory* group
             std::strcpy(path + base, "/memory.stat");
             if (read_text(path, stat + 1, sizeof stat - 1)) {
                 stat[0] = '\n';
-                g.inactive_file = field(stat, v2 ? "\ninactive_file " : "\ntotal_inactive_file ", false);
+                g.inactive_file =
+                    field(stat, v2 ? "\ninactive_file " : "\ntotal_inactive_file ", false);
                 if (g.inactive_file == unbounded) g.inactive_file = 0;
             }
             groups[count++] = g;
@@ -163,7 +165,8 @@ uint64_t memory_room() {
                     count += read_groups("/sys/fs/cgroup", path, true, groups + count);
                 } else {
                     char names[256];
-                    const int n = std::snprintf(names, sizeof names, ",%.*s,", int(listed), first + 1);
+                    const int n =
+                        std::snprintf(names, sizeof names, ",%.*s,", int(listed), first + 1);
                     if (n > 0 && find(names, ",memory,") != nullptr)
                         count += read_groups("/sys/fs/cgroup/memory", path, false, groups + count);
                 }

@@ -7,8 +7,8 @@
 #pragma once
 #include "mexapi/call.h"
 
-#define GRIDMEX_MODULE(NAME, ...)                                                       \
-    const char mexapi::module_name[] = #NAME;                                           \
-    bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) {     \
-        return __VA_ARGS__(call, refusal);                                              \
+#define GRIDMEX_MODULE(NAME, ...)                                                  \
+    const char mexapi::module_name[] = #NAME;                                      \
+    bool mexapi::module_main(const mexapi::Call& call, mexapi::Refusal& refusal) { \
+        return __VA_ARGS__(call, refusal);                                         \
     }

@@ -28,9 +28,7 @@ struct Array {
 
 namespace {
 
-dim_vector dims(const Array* a) {
-    return a->value != nullptr ? a->value->dims() : a->array.dims();
-}
+dim_vector dims(const Array* a) { return a->value != nullptr ? a->value->dims() : a->array.dims(); }
 
 }  // namespace
 
@@ -127,8 +125,7 @@ namespace {
 
 // One call, with every array it makes owned here: false with the refusal,
 // and nothing left, when the module refuses.
-bool run(const octave_value_list& args, int nargout, Refusal& refusal,
-         octave_value_list& result) {
+bool run(const octave_value_list& args, int nargout, Refusal& refusal, octave_value_list& result) {
     const int inputs = args.length();
     Call call;
     call.name = module_name;

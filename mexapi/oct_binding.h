@@ -22,8 +22,8 @@ octave_function* oct_install(const octave::dynamic_library& library, bool relati
 // Octave finds the module by its installer G<name>, the one exported symbol
 // (cmake/exports-oct.map keeps every other one local); `help name` shows doc,
 // the text of the module's help file.
-#define GRIDMEX_OCT_MODULE(name, doc)                                                   \
-    extern "C" __attribute__((visibility("default"))) octave_function* G##name(       \
-        const octave::dynamic_library& library, bool relative) {                       \
-        return mexapi::oct_install(library, relative, #name, doc);                     \
+#define GRIDMEX_OCT_MODULE(name, doc)                                                 \
+    extern "C" __attribute__((visibility("default")))                                 \
+    octave_function* G##name(const octave::dynamic_library& library, bool relative) { \
+        return mexapi::oct_install(library, relative, #name, doc);                    \
     }

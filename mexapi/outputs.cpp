@@ -52,8 +52,8 @@ void copy_back(const Outputs& outputs, const double* const* results, int64_t cou
     for (int k = 0; k < outputs.count; ++k) host::copy_to(results[k], outputs.made[k], count);
 }
 
-bool take_results(const Call& call, Refusal& refusal, WorkArrays& work, int arrays,
-                  int64_t count, double** results) {
+bool take_results(const Call& call, Refusal& refusal, WorkArrays& work, int arrays, int64_t count,
+                  double** results) {
     for (int k = 0; k < arrays; ++k) {
         results[k] = work.take(count);
         if (results[k] == nullptr) return out_of_memory(call, refusal);

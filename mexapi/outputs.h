@@ -15,8 +15,8 @@ namespace mexapi {
 constexpr int max_outputs = 4;
 
 struct Outputs {
-    int count = 0;                         // outputs created (min(K, slots))
-    host::Array* made[max_outputs] = {};   // made[k] is output k + 1
+    int count = 0;                        // outputs created (min(K, slots))
+    host::Array* made[max_outputs] = {};  // made[k] is output k + 1
 };
 
 // Copying form: arrays of class double, `dimensions` extents each.
@@ -35,7 +35,7 @@ void copy_back(const Outputs& outputs, const double* const* results, int64_t cou
 bool out_of_memory(const Call& call, Refusal& refusal);
 
 // One result work array per series, each of `count` doubles.
-bool take_results(const Call& call, Refusal& refusal, WorkArrays& work, int arrays,
-                  int64_t count, double** results);
+bool take_results(const Call& call, Refusal& refusal, WorkArrays& work, int arrays, int64_t count,
+                  double** results);
 
 }  // namespace mexapi

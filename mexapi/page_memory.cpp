@@ -65,8 +65,8 @@ void* obtain_block(std::size_t bytes) {
     if (bytes > SIZE_MAX - 2 * sizeof(Header)) return nullptr;
     void* base = std::malloc(bytes + sizeof(Header) + alignof(Header));
     if (base == nullptr) return nullptr;
-    const uintptr_t start =
-        (reinterpret_cast<uintptr_t>(base) + alignof(Header) - 1) & ~(uintptr_t(alignof(Header)) - 1);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + alignof(Header) - 1) &
+                            ~(uintptr_t(alignof(Header)) - 1);
     Header* h = reinterpret_cast<Header*>(start);
     h->base = base;
     h->mapped = 0;

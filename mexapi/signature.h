@@ -35,21 +35,21 @@ struct InputGroup {
     const char* role = "";  // as messages name it: "grid vector"
     int count = 0;          // inputs in the group (0: none for this module)
     Reading reading = Reading::value;
-    int extents = 0;        // Reading::leading: how many extents are read
+    int extents = 0;  // Reading::leading: how many extents are read
 };
 
 // The refusal ids every module shares; a family lists only its own.
 inline constexpr const char* shared_refusals[] = {"notEnoughInputs", "tooManyOutputs",
-                                                  "notRealDouble", "arrayTooShort",
-                                                  "sizeTooLarge", "outOfMemory"};
+                                                  "notRealDouble",   "arrayTooShort",
+                                                  "sizeTooLarge",    "outOfMemory"};
 
 struct Signature {
     static constexpr int max_groups = 10, max_refusals = 4;
     const char* family = "";
     InputGroup groups[max_groups] = {};
     int group_count = 0;
-    int outputs = 0;          // K: at most this many outputs, one per array
-    int output_extents = 0;   // extents of every output (m; m1 x m2; p1 .. p_{D+1}; n1 .. nD)
+    int outputs = 0;         // K: at most this many outputs, one per array
+    int output_extents = 0;  // extents of every output (m; m1 x m2; p1 .. p_{D+1}; n1 .. nD)
     const char* refusals[max_refusals] = {};  // the family's own ids
     int refusal_count = 0;
     // Whether a module reads inputs after inputs(), by rules of its family's

@@ -45,8 +45,8 @@ private:
     alignas(64) char on_stack_[2048];
     char* shared_next_;  // the free part of the block small arrays share
     std::size_t shared_left_;
-    uint64_t held_bytes_ = 0;      // in the blocks held
-    uint64_t room_ = 0;            // what the system could give when first read
+    uint64_t held_bytes_ = 0;  // in the blocks held
+    uint64_t room_ = 0;        // what the system could give when first read
     bool room_read_ = false;
 };
 

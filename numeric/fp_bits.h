@@ -10,15 +10,15 @@
 namespace numeric::detail {
 
 inline std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
 }
 
 inline double double_of(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
 }
 
 constexpr std::uint64_t kSignBit = 0x8000000000000000ull;
@@ -37,46 +37,46 @@ constexpr std::uint64_t kMantissaMask = 0x000fffffffffffffull;
 
 // 2^(64i - 1074) and 2^j: their products are exact powers of two.
 struct PowersOfTwo {
-  double coarse[33];
-  double fine[64];
-  constexpr PowersOfTwo() : coarse(), fine() {
-    double p = 1.0;
-    for (int j = 0; j < 64; ++j, p *= 2.0) fine[j] = p;
-    double q = 1.0;
-    for (int k = 0; k < 1074; ++k) q *= 0.5;  // 2^-1074, exactly
-    coarse[0] = q;
-    for (int i = 1; i < 33; ++i) coarse[i] = coarse[i - 1] * 0x1p64;
-  }
+    double coarse[33];
+    double fine[64];
+    constexpr PowersOfTwo() : coarse(), fine() {
+        double p = 1.0;
+        for (int j = 0; j < 64; ++j, p *= 2.0) fine[j] = p;
+        double q = 1.0;
+        for (int k = 0; k < 1074; ++k) q *= 0.5;  // 2^-1074, exactly
+        coarse[0] = q;
+        for (int i = 1; i < 33; ++i) coarse[i] = coarse[i - 1] * 0x1p64;
+    }
 };
 inline constexpr PowersOfTwo kPowersOfTwo{};
 
 // 2^k exactly, for -1074 <= k <= 1023.
 inline double pow2(int k) {
 #if NUMERIC_POW_DOUBLES_FROM_TABLES
-  unsigned index = unsigned(k + 1074);
-  return kPowersOfTwo.coarse[index >> 6] * kPowersOfTwo.fine[index & 63];
+    unsigned index = unsigned(k + 1074);
+    return kPowersOfTwo.coarse[index >> 6] * kPowersOfTwo.fine[index & 63];
 #else
-  if (k >= -1022) return double_of(std::uint64_t(k + 1023) << 52);
-  return double_of(std::uint64_t(1) << (k + 1074));
+    if (k >= -1022) return double_of(std::uint64_t(k + 1023) << 52);
+    return double_of(std::uint64_t(1) << (k + 1074));
 #endif
 }
 
 // For finite a > 0: a = m * 2^e exactly with m in [1, 2).
 inline double split_exponent(double a, int* e) {
-  std::uint64_t b = bits_of(a);
-  int biased = int(b >> 52);
-  int shift = 0;
-  if (biased == 0) {  // subnormal: scale into the normal range first (exact)
-    a *= 0x1p54;
-    b = bits_of(a);
-    biased = int(b >> 52);
-    shift = 54;
-  }
-  *e = biased - 1023 - shift;
+    std::uint64_t b = bits_of(a);
+    int biased = int(b >> 52);
+    int shift = 0;
+    if (biased == 0) {  // subnormal: scale into the normal range first (exact)
+        a *= 0x1p54;
+        b = bits_of(a);
+        biased = int(b >> 52);
+        shift = 54;
+    }
+    *e = biased - 1023 - shift;
 #if NUMERIC_POW_DOUBLES_FROM_TABLES
-  return a * pow2(1023 - biased);
+    return a * pow2(1023 - biased);
 #else
-  return double_of((b & kMantissaMask) | (std::uint64_t(1023) << 52));
+    return double_of((b & kMantissaMask) | (std::uint64_t(1023) << 52));
 #endif
 }
 

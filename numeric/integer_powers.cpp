@@ -16,32 +16,32 @@
 namespace numeric {
 
 void integer_powers(double x, int count, double* out) {
-  using namespace detail;
-  if (count <= 0) return;
-  out[0] = 1.0;
-  std::uint64_t ax = bits_of(x) & ~kSignBit;
-  if (ax == 0 || ax >= kExponentMask) {
-    for (int k = 1; k < count; ++k) out[k] = numeric::pow(x, double(k));
-    return;
-  }
-  bool negative = x < 0;
-  int e;
-  double m = split_exponent(double_of(ax), &e);
-  DD ms = split(m);
-  DD r = {1.0, 0.0};
-  for (int k = 1; k < count; ++k) {
-    if (k > 900) {
-      out[k] = numeric::pow(x, double(k));
-      continue;
+    using namespace detail;
+    if (count <= 0) return;
+    out[0] = 1.0;
+    std::uint64_t ax = bits_of(x) & ~kSignBit;
+    if (ax == 0 || ax >= kExponentMask) {
+        for (int k = 1; k < count; ++k) out[k] = numeric::pow(x, double(k));
+        return;
     }
-    r = dd_mul_double(r, m, ms);
-    int eh = exponent_of(r.hi);
-    double s = pow2(-eh);
-    bool decided;
-    double v = round_scaled(r.hi * s, r.lo * s, eh + std::int64_t(e) * k, 0x1p-90, &decided);
-    if (!decided) v = pow_integer_exact(m, e, k);
-    out[k] = (negative && (k & 1)) ? -v : v;
-  }
+    bool negative = x < 0;
+    int e;
+    double m = split_exponent(double_of(ax), &e);
+    DD ms = split(m);
+    DD r = {1.0, 0.0};
+    for (int k = 1; k < count; ++k) {
+        if (k > 900) {
+            out[k] = numeric::pow(x, double(k));
+            continue;
+        }
+        r = dd_mul_double(r, m, ms);
+        int eh = exponent_of(r.hi);
+        double s = pow2(-eh);
+        bool decided;
+        double v = round_scaled(r.hi * s, r.lo * s, eh + std::int64_t(e) * k, 0x1p-90, &decided);
+        if (!decided) v = pow_integer_exact(m, e, k);
+        out[k] = (negative && (k & 1)) ? -v : v;
+    }
 }
 
 }  // namespace numeric

@@ -38,45 +38,45 @@ constexpr double lane_power_square_high = 0x1p26;
 template <int group>
 LANE_INLINE void lane_powers_body(const double* t, int32_t count, double* table,
                                   long long* undecided, int first) {
-  constexpr int per = width;
-  const double splitter = 134217729.0;  // 2^27 + 1
-  Vec x[group], x_hi[group], x_lo[group], h[group], l[group];
-  Mask fail[group];
-  for (int v = 0; v < group; ++v) {
-    x[v] = load(t + first + v * per);
-    const Vec p = splitter * x[v];
-    x_hi[v] = p - (p - x[v]);
-    x_lo[v] = x[v] - x_hi[v];
-    h[v] = x[v];
-    l[v] = Vec{};
-    // Out of range: t^2 outside [2^-26, 2^26], or NaN (false compares).
-    const Vec square = x[v] * x[v];
-    fail[v] = ~((square >= lane_power_square_low) & (square <= lane_power_square_high));
-    store(table + first + v * per, Vec{} + 1.0);
-    if (count > 1) store(table + lanes + first + v * per, x[v]);
-  }
-  for (int32_t k = 2; k < count; ++k) {
-    double* row = table + static_cast<std::size_t>(k) * lanes + first;
+    constexpr int per = width;
+    const double splitter = 134217729.0;  // 2^27 + 1
+    Vec x[group], x_hi[group], x_lo[group], h[group], l[group];
+    Mask fail[group];
     for (int v = 0; v < group; ++v) {
-      const Vec p = splitter * h[v];
-      const Vec h_hi = p - (p - h[v]);
-      const Vec h_lo = h[v] - h_hi;
-      const Vec ph = h[v] * x[v];
-      const Vec pl =
-          (((h_hi * x_hi[v] - ph) + h_hi * x_lo[v]) + h_lo * x_hi[v]) + h_lo * x_lo[v];
-      const Vec s = pl + l[v] * x[v];
-      const Vec nh = ph + s;
-      l[v] = s - (nh - ph);
-      h[v] = nh;
-      // The two brackets round alike exactly when both give nh (one lies
-      // above h + l, the other below, and h + l rounds to h).
-      const Vec e = nh * 0x1p-89;
-      fail[v] = fail[v] | ((nh + (l[v] + e)) != (nh + (l[v] - e)));
-      store(row + v * per, nh);
+        x[v] = load(t + first + v * per);
+        const Vec p = splitter * x[v];
+        x_hi[v] = p - (p - x[v]);
+        x_lo[v] = x[v] - x_hi[v];
+        h[v] = x[v];
+        l[v] = Vec{};
+        // Out of range: t^2 outside [2^-26, 2^26], or NaN (false compares).
+        const Vec square = x[v] * x[v];
+        fail[v] = ~((square >= lane_power_square_low) & (square <= lane_power_square_high));
+        store(table + first + v * per, Vec{} + 1.0);
+        if (count > 1) store(table + lanes + first + v * per, x[v]);
     }
-  }
-  for (int v = 0; v < group; ++v)
-    std::memcpy(undecided + first + v * per, &fail[v], sizeof fail[v]);
+    for (int32_t k = 2; k < count; ++k) {
+        double* row = table + static_cast<std::size_t>(k) * lanes + first;
+        for (int v = 0; v < group; ++v) {
+            const Vec p = splitter * h[v];
+            const Vec h_hi = p - (p - h[v]);
+            const Vec h_lo = h[v] - h_hi;
+            const Vec ph = h[v] * x[v];
+            const Vec pl =
+                (((h_hi * x_hi[v] - ph) + h_hi * x_lo[v]) + h_lo * x_hi[v]) + h_lo * x_lo[v];
+            const Vec s = pl + l[v] * x[v];
+            const Vec nh = ph + s;
+            l[v] = s - (nh - ph);
+            h[v] = nh;
+            // The two brackets round alike exactly when both give nh (one lies
+            // above h + l, the other below, and h + l rounds to h).
+            const Vec e = nh * 0x1p-89;
+            fail[v] = fail[v] | ((nh + (l[v] + e)) != (nh + (l[v] - e)));
+            store(row + v * per, nh);
+        }
+    }
+    for (int v = 0; v < group; ++v)
+        std::memcpy(undecided + first + v * per, &fail[v], sizeof fail[v]);
 }
 
 // Vectors per pass: all of a block's (fastest as measured, though some pairs
@@ -85,21 +85,21 @@ constexpr int power_group = vectors;
 
 // The table for the block; returns true when every power in it is finite.
 LANE_INLINE bool lane_integer_powers(const double* t, int32_t count, double* table) {
-  long long undecided[lanes];
-  bool finite = true;  // every lane the vector pass decides is finite
-  constexpr int step = power_group * width;
-  for (int first = 0; first < lanes; first += step)
-    lane_powers_body<power_group>(t, count, table, undecided, first);
-  for (int l = 0; l < lanes; ++l) {
-    if (!undecided[l]) continue;
-    double own[lane_power_rows];
-    ::numeric::integer_powers(t[l], count, own);
-    for (int32_t k = 0; k < count; ++k) {
-      table[static_cast<std::size_t>(k) * lanes + l] = own[k];
-      finite = finite && own[k] - own[k] == 0.0;
+    long long undecided[lanes];
+    bool finite = true;  // every lane the vector pass decides is finite
+    constexpr int step = power_group * width;
+    for (int first = 0; first < lanes; first += step)
+        lane_powers_body<power_group>(t, count, table, undecided, first);
+    for (int l = 0; l < lanes; ++l) {
+        if (!undecided[l]) continue;
+        double own[lane_power_rows];
+        ::numeric::integer_powers(t[l], count, own);
+        for (int32_t k = 0; k < count; ++k) {
+            table[static_cast<std::size_t>(k) * lanes + l] = own[k];
+            finite = finite && own[k] - own[k] == 0.0;
+        }
     }
-  }
-  return finite;
+    return finite;
 }
 
 }  // namespace

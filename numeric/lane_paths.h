@@ -94,7 +94,7 @@
 // Runs `call` (an expression naming a function of the path's namespace) on
 // the given path, which must be available.
 #if LANE_AVX2_PATH
-#define LANE_CASE_AVX2(...)        \
+#define LANE_CASE_AVX2(...)         \
     case ::numeric::LanePath::avx2: \
         avx2::__VA_ARGS__;          \
         break;
@@ -102,22 +102,20 @@
 #define LANE_CASE_AVX2(...)
 #endif
 #if LANE_SSE2_PATH
-#define LANE_CASE_SSE2(...)        \
+#define LANE_CASE_SSE2(...)         \
     case ::numeric::LanePath::sse2: \
         sse2::__VA_ARGS__;          \
         break;
 #else
 #define LANE_CASE_SSE2(...)
 #endif
-#define LANE_DISPATCH(path, ...)                                             \
-    do {                                                                     \
-        switch (path) {                                                      \
-            LANE_CASE_AVX2(__VA_ARGS__)                                      \
-            LANE_CASE_SSE2(__VA_ARGS__)                                      \
-            default:                                                         \
-                portable::__VA_ARGS__;                                       \
-                break;                                                       \
-        }                                                                    \
+#define LANE_DISPATCH(path, ...)                   \
+    do {                                           \
+        switch (path) {                            \
+            LANE_CASE_AVX2(__VA_ARGS__)            \
+            LANE_CASE_SSE2(__VA_ARGS__)            \
+            default: portable::__VA_ARGS__; break; \
+        }                                          \
     } while (0)
 
 // The function `name` (a function of the path's namespace, as in
@@ -145,12 +143,9 @@ constexpr LanePath all_lane_paths[] = {LanePath::portable, LanePath::sse2, LaneP
 
 inline const char* lane_path_name(LanePath path) {
     switch (path) {
-        case LanePath::portable:
-            return "portable";
-        case LanePath::sse2:
-            return "sse2";
-        case LanePath::avx2:
-            return "avx2";
+        case LanePath::portable: return "portable";
+        case LanePath::sse2: return "sse2";
+        case LanePath::avx2: return "avx2";
     }
     return "?";
 }
@@ -160,10 +155,8 @@ inline const char* lane_path_name(LanePath path) {
 // compiler's check tests both; it reads a table the runtime fills once).
 inline bool lane_path_available(LanePath path) {
     switch (path) {
-        case LanePath::portable:
-            return true;
-        case LanePath::sse2:
-            return LANE_SSE2_PATH != 0;
+        case LanePath::portable: return true;
+        case LanePath::sse2: return LANE_SSE2_PATH != 0;
         case LanePath::avx2:
 #if LANE_AVX2_PATH
             __builtin_cpu_init();

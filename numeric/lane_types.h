@@ -55,17 +55,17 @@
 
 // (The lane names are declared in the region itself, so that none of the
 // family's own names can hide them.)
-#define LANE_BEGIN(family)                   \
-    LANE_TARGET_PUSH                         \
-    namespace family {                       \
-    namespace LANE_PATH {                    \
-    using ::numeric::LANE_PATH::width;       \
-    using ::numeric::LANE_PATH::Vec;         \
-    using ::numeric::LANE_PATH::Mask;        \
-    using ::numeric::LANE_PATH::load;        \
-    using ::numeric::LANE_PATH::store;       \
-    using ::numeric::LANE_PATH::broadcast;   \
-    using ::numeric::LANE_PATH::load_pairs;  \
+#define LANE_BEGIN(family)                  \
+    LANE_TARGET_PUSH                        \
+    namespace family {                      \
+    namespace LANE_PATH {                   \
+    using ::numeric::LANE_PATH::width;      \
+    using ::numeric::LANE_PATH::Vec;        \
+    using ::numeric::LANE_PATH::Mask;       \
+    using ::numeric::LANE_PATH::load;       \
+    using ::numeric::LANE_PATH::store;      \
+    using ::numeric::LANE_PATH::broadcast;  \
+    using ::numeric::LANE_PATH::load_pairs; \
     using ::numeric::LANE_PATH::limited_cells;
 #define LANE_END \
     }            \
@@ -91,9 +91,11 @@ struct Mask {
     long long e[width];
 };
 
-#define LANE_PORTABLE_ARITHMETIC(op)                                                     \
-    LANE_INLINE Vec operator op(Vec a, Vec b) { return Vec{{a.e[0] op b.e[0], a.e[1] op b.e[1]}}; } \
-    LANE_INLINE Vec operator op(Vec a, double b) { return Vec{{a.e[0] op b, a.e[1] op b}}; }      \
+#define LANE_PORTABLE_ARITHMETIC(op)                                                         \
+    LANE_INLINE Vec operator op(Vec a, Vec b) {                                              \
+        return Vec{{a.e[0] op b.e[0], a.e[1] op b.e[1]}};                                    \
+    }                                                                                        \
+    LANE_INLINE Vec operator op(Vec a, double b) { return Vec{{a.e[0] op b, a.e[1] op b}}; } \
     LANE_INLINE Vec operator op(double a, Vec b) { return Vec{{a op b.e[0], a op b.e[1]}}; }
 LANE_PORTABLE_ARITHMETIC(+)
 LANE_PORTABLE_ARITHMETIC(-)
@@ -101,10 +103,10 @@ LANE_PORTABLE_ARITHMETIC(*)
 LANE_PORTABLE_ARITHMETIC(/)
 #undef LANE_PORTABLE_ARITHMETIC
 
-#define LANE_PORTABLE_COMPARISON(op)                                                   \
-    LANE_INLINE Mask operator op(Vec a, Vec b) {                                       \
-        return Mask{{a.e[0] op b.e[0] ? -1LL : 0LL, a.e[1] op b.e[1] ? -1LL : 0LL}};   \
-    }                                                                                  \
+#define LANE_PORTABLE_COMPARISON(op)                                                 \
+    LANE_INLINE Mask operator op(Vec a, Vec b) {                                     \
+        return Mask{{a.e[0] op b.e[0] ? -1LL : 0LL, a.e[1] op b.e[1] ? -1LL : 0LL}}; \
+    }                                                                                \
     LANE_INLINE Mask operator op(Vec a, double b) { return a op Vec{{b, b}}; }
 LANE_PORTABLE_COMPARISON(==)
 LANE_PORTABLE_COMPARISON(!=)

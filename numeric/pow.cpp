@@ -59,30 +59,31 @@ enum class Parity { kNotInteger, kOdd, kEven };
 
 // y finite, nonzero.
 Parity parity_of(std::uint64_t abs_bits) {
-  int exponent = int(abs_bits >> 52) - 1023;
-  if (exponent < 0) return Parity::kNotInteger;
-  if (exponent > 52) return Parity::kEven;
-  std::uint64_t one = std::uint64_t(1) << (52 - exponent);  // weight of 1 in the significand
-  if (abs_bits & (one - 1)) return Parity::kNotInteger;
-  std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
-  return (significand & one) ? Parity::kOdd : Parity::kEven;
+    int exponent = int(abs_bits >> 52) - 1023;
+    if (exponent < 0) return Parity::kNotInteger;
+    if (exponent > 52) return Parity::kEven;
+    std::uint64_t one = std::uint64_t(1) << (52 - exponent);  // weight of 1 in the significand
+    if (abs_bits & (one - 1)) return Parity::kNotInteger;
+    std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
+    return (significand & one) ? Parity::kOdd : Parity::kEven;
 }
 
 // The integer value of y from its bits (|y| an integer below 2^63); a cast
 // would go through the x87 unit on 32-bit x86.
 std::int64_t integer_of(std::uint64_t abs_bits, bool negative) {
-  int exponent = int(abs_bits >> 52) - 1023;
-  std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
-  std::uint64_t magnitude = exponent <= 52 ? significand >> (52 - exponent) : significand << (exponent - 52);
-  return negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
+    int exponent = int(abs_bits >> 52) - 1023;
+    std::uint64_t significand = (abs_bits & kMantissaMask) | (std::uint64_t(1) << 52);
+    std::uint64_t magnitude =
+        exponent <= 52 ? significand >> (52 - exponent) : significand << (exponent - 52);
+    return negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
 }
 
 double positive_non_integer_power(double a, double y) {
-  bool decided;
-  double r = pow_fast_phase(a, y, &decided);
-  if (decided) return r;
-  if (power_of_exact_root(a, y, &r)) return r;
-  return pow_accurate(a, y);
+    bool decided;
+    double r = pow_fast_phase(a, y, &decided);
+    if (decided) return r;
+    if (power_of_exact_root(a, y, &r)) return r;
+    return pow_accurate(a, y);
 }
 
 }  // namespace
@@ -90,60 +91,60 @@ double positive_non_integer_power(double a, double y) {
 namespace detail {
 
 double pow_fast_phase(double a, double y, bool* decided) {
-  int e;
-  double m = split_exponent(a, &e);
-  DD log2a = log2_dd(m, e);
-  DD z = dd_mul_double(log2a, y, split(y));
-  double err = 0x1.01p-65 + magnitude(z.hi) * 0x1.7p-69;
-  return exp2_dd(z, err, decided);
+    int e;
+    double m = split_exponent(a, &e);
+    DD log2a = log2_dd(m, e);
+    DD z = dd_mul_double(log2a, y, split(y));
+    double err = 0x1.01p-65 + magnitude(z.hi) * 0x1.7p-69;
+    return exp2_dd(z, err, decided);
 }
 
 }  // namespace detail
 
 double pow(double x, double y) {
-  const double inf = double_of(kExponentMask);
-  std::uint64_t xb = bits_of(x);
-  std::uint64_t yb = bits_of(y);
-  std::uint64_t ax = xb & ~kSignBit;
-  std::uint64_t ay = yb & ~kSignBit;
-  if (ay == 0) return 1.0;
-  if (xb == bits_of(1.0)) return 1.0;
-  if (ax > kExponentMask || ay > kExponentMask) return x + y;
-  bool x_negative = (xb & kSignBit) != 0;
-  bool y_negative = (yb & kSignBit) != 0;
-  double abs_x = x_negative ? -x : x;
-  if (ay == kExponentMask) {
-    if (abs_x == 1.0) return 1.0;
-    return (abs_x > 1.0) != y_negative ? inf : 0.0;
-  }
-  Parity parity = parity_of(ay);
-  bool negate = x_negative && parity == Parity::kOdd;
-  if (ax == 0) {
-    double r = y_negative ? inf : 0.0;
+    const double inf = double_of(kExponentMask);
+    std::uint64_t xb = bits_of(x);
+    std::uint64_t yb = bits_of(y);
+    std::uint64_t ax = xb & ~kSignBit;
+    std::uint64_t ay = yb & ~kSignBit;
+    if (ay == 0) return 1.0;
+    if (xb == bits_of(1.0)) return 1.0;
+    if (ax > kExponentMask || ay > kExponentMask) return x + y;
+    bool x_negative = (xb & kSignBit) != 0;
+    bool y_negative = (yb & kSignBit) != 0;
+    double abs_x = x_negative ? -x : x;
+    if (ay == kExponentMask) {
+        if (abs_x == 1.0) return 1.0;
+        return (abs_x > 1.0) != y_negative ? inf : 0.0;
+    }
+    Parity parity = parity_of(ay);
+    bool negate = x_negative && parity == Parity::kOdd;
+    if (ax == 0) {
+        double r = y_negative ? inf : 0.0;
+        return negate ? -r : r;
+    }
+    if (ax == kExponentMask) {
+        double r = y_negative ? 0.0 : inf;
+        return negate ? -r : r;
+    }
+    if (parity == Parity::kNotInteger) {
+        // The processor's own invalid-operation NaN (0/0), as every other NaN the
+        // modules make: with one NaN pattern in play, which operand a later sum
+        // or product passes on cannot show in the bits.
+        if (x_negative) return (x - x) / (x - x);
+        return positive_non_integer_power(x, y);
+    }
+    double r;
+    if (abs_x == 1.0) {
+        r = 1.0;
+    } else if (ay >= bits_of(0x1p63)) {
+        r = (abs_x > 1.0) != y_negative ? inf : 0.0;
+    } else {
+        int e;
+        double m = split_exponent(abs_x, &e);
+        r = pow_integer(m, e, integer_of(ay, y_negative));
+    }
     return negate ? -r : r;
-  }
-  if (ax == kExponentMask) {
-    double r = y_negative ? 0.0 : inf;
-    return negate ? -r : r;
-  }
-  if (parity == Parity::kNotInteger) {
-    // The processor's own invalid-operation NaN (0/0), as every other NaN the
-    // modules make: with one NaN pattern in play, which operand a later sum
-    // or product passes on cannot show in the bits.
-    if (x_negative) return (x - x) / (x - x);
-    return positive_non_integer_power(x, y);
-  }
-  double r;
-  if (abs_x == 1.0) {
-    r = 1.0;
-  } else if (ay >= bits_of(0x1p63)) {
-    r = (abs_x > 1.0) != y_negative ? inf : 0.0;
-  } else {
-    int e;
-    double m = split_exponent(abs_x, &e);
-    r = pow_integer(m, e, integer_of(ay, y_negative));
-  }
-  return negate ? -r : r;
 }
 
 }  // namespace numeric

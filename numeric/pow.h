@@ -8,9 +8,9 @@
 // every correctly rounded pow gives. The slow steps work in fixed arrays on
 // the stack (no heap memory, so a power cannot fail) and decide within 4096
 // bits: a power nearer than 2^-4000 relative to a rounding boundary (none is
-// known, none is expected) would come out as one of the two doubles around it. Special cases: exactly those of C99
-// Annex F pow.
-// Method (u = 2^-53; pow.cpp, pow_integer.h, pow_exact_root.h, pow_accurate.cpp):
+// known, none is expected) would come out as one of the two doubles around it. Special cases:
+// exactly those of C99 Annex F pow. Method (u = 2^-53; pow.cpp, pow_integer.h, pow_exact_root.h,
+// pow_accurate.cpp):
 // - integer y: double-double powering within 2^-92.7 relative (|y| <= 900),
 //   a rounding test, else exact multi-word arithmetic;
 // - other y, fast step: 2^(y log2 x) in double-double; log2 x within 2^-69

@@ -24,34 +24,34 @@ namespace numeric::detail {
 // within err of the double-double before rounding (err in units of its
 // binade, 2^f) rounds to the result.
 inline double exp2_dd(DD z, double err, bool* decided) {
-  *decided = true;
-  if (z.hi >= 1025.0) return double_of(kExponentMask);
-  if (z.hi <= -1080.0) return 0.0;
-  double kf = (z.hi * 64.0 + 0x1.8p52) - 0x1.8p52;
-  int k = int(kf);
-  DD t = two_sum(z.hi - kf * 0x1p-6, z.lo);
+    *decided = true;
+    if (z.hi >= 1025.0) return double_of(kExponentMask);
+    if (z.hi <= -1080.0) return 0.0;
+    double kf = (z.hi * 64.0 + 0x1.8p52) - 0x1.8p52;
+    int k = int(kf);
+    DD t = two_sum(z.hi - kf * 0x1p-6, z.lo);
 
-  DD lead = dd_mul(kLn2, t);
-  double th = t.hi;
-  const double* c = kExp2Coefficients;
-  double rest = c[5];
-  rest = c[4] + th * rest;
-  rest = c[3] + th * rest;
-  rest = c[2] + th * rest;
-  rest = c[1] + th * rest;
-  rest = c[0] + th * rest;
-  rest = (th * th) * rest;
-  DD p = fast_two_sum(lead.hi, lead.lo + rest);
+    DD lead = dd_mul(kLn2, t);
+    double th = t.hi;
+    const double* c = kExp2Coefficients;
+    double rest = c[5];
+    rest = c[4] + th * rest;
+    rest = c[3] + th * rest;
+    rest = c[2] + th * rest;
+    rest = c[1] + th * rest;
+    rest = c[0] + th * rest;
+    rest = (th * th) * rest;
+    DD p = fast_two_sum(lead.hi, lead.lo + rest);
 
-  int biased = k + 64 * 2048;  // positive, so / and % are floor division
-  const DD& entry = kExp2Table[biased % 64];
-  int f = biased / 64 - 2048;
-  DD s = dd_mul(entry, p);
-  DD u = two_sum(entry.hi, s.hi);
-  DD v = fast_two_sum(u.hi, u.lo + (s.lo + entry.lo));
-  int adjust = exponent_of(v.hi);  // -1 or 0
-  double scale = pow2(-adjust);
-  return round_scaled(v.hi * scale, v.lo * scale, f + adjust, err, decided);
+    int biased = k + 64 * 2048;  // positive, so / and % are floor division
+    const DD& entry = kExp2Table[biased % 64];
+    int f = biased / 64 - 2048;
+    DD s = dd_mul(entry, p);
+    DD u = two_sum(entry.hi, s.hi);
+    DD v = fast_two_sum(u.hi, u.lo + (s.lo + entry.lo));
+    int adjust = exponent_of(v.hi);  // -1 or 0
+    double scale = pow2(-adjust);
+    return round_scaled(v.hi * scale, v.lo * scale, f + adjust, err, decided);
 }
 
 }  // namespace numeric::detail

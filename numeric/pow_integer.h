@@ -46,60 +46,60 @@ constexpr double kDoubleDoubleError = 0x1p-90;
 // Exponents below 2^32 fit a 32-bit word (cheaper on 32-bit x86).
 inline int top_bit(std::uint32_t k) {  // k > 0
 #if defined(__GNUC__)
-  return 31 - __builtin_clz(k);
+    return 31 - __builtin_clz(k);
 #else
-  int b = 0;
-  while (k >>= 1) ++b;
-  return b;
+    int b = 0;
+    while (k >>= 1) ++b;
+    return b;
 #endif
 }
 
 // m^k for k < 64, the pair (h, l) left unnormalised between steps so that
 // the chain of high parts (one product per step) does not wait for the low parts.
 inline DD power_small(double m, std::uint32_t k) {
-  DD ms = split(m);
-  double h = m;
-  double l = 0.0;
-  for (int bit = top_bit(k) - 1; bit >= 0; --bit) {
-    DD sq = two_square(h);
-    l = sq.lo + ((h + h) + l) * l;
-    h = sq.hi;
-    if ((k >> bit) & 1) {
-      DD pr = two_prod(h, split(h), m, ms);
-      l = pr.lo + l * m;
-      h = pr.hi;
+    DD ms = split(m);
+    double h = m;
+    double l = 0.0;
+    for (int bit = top_bit(k) - 1; bit >= 0; --bit) {
+        DD sq = two_square(h);
+        l = sq.lo + ((h + h) + l) * l;
+        h = sq.hi;
+        if ((k >> bit) & 1) {
+            DD pr = two_prod(h, split(h), m, ms);
+            l = pr.lo + l * m;
+            h = pr.hi;
+        }
     }
-  }
-  return fast_two_sum(h, l);
+    return fast_two_sum(h, l);
 }
 
 // m^k for k <= 900, normalised after every step.
 inline DD power_large(double m, std::uint32_t k) {
-  DD ms = split(m);
-  DD r = {m, 0.0};
-  for (int bit = top_bit(k) - 1; bit >= 0; --bit) {
-    r = dd_square(r);
-    if ((k >> bit) & 1) r = dd_mul_double(r, m, ms);
-  }
-  return r;
+    DD ms = split(m);
+    DD r = {m, 0.0};
+    for (int bit = top_bit(k) - 1; bit >= 0; --bit) {
+        r = dd_square(r);
+        if ((k >> bit) & 1) r = dd_mul_double(r, m, ms);
+    }
+    return r;
 }
 
 // |x|^n correctly rounded, for |x| = m 2^e (m in [1, 2)), integer n != 0,
 // |n| < 2^63.
 inline double pow_integer(double m, int e, std::int64_t n) {
-  std::uint64_t k = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
-  if (k <= kMaxDoubleDoubleExponent) {
-    std::uint32_t k32 = std::uint32_t(k);
-    DD r = k32 < 64 ? power_small(m, k32) : power_large(m, k32);
-    if (n < 0) r = dd_reciprocal(r);
-    int eh = exponent_of(r.hi);
-    double s = pow2(-eh);
-    bool decided;
-    double v = round_scaled(r.hi * s, r.lo * s, eh + std::int64_t(e) * n, kDoubleDoubleError,
-                            &decided);
-    if (decided) return v;
-  }
-  return pow_integer_exact(m, e, n);
+    std::uint64_t k = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    if (k <= kMaxDoubleDoubleExponent) {
+        std::uint32_t k32 = std::uint32_t(k);
+        DD r = k32 < 64 ? power_small(m, k32) : power_large(m, k32);
+        if (n < 0) r = dd_reciprocal(r);
+        int eh = exponent_of(r.hi);
+        double s = pow2(-eh);
+        bool decided;
+        double v = round_scaled(r.hi * s, r.lo * s, eh + std::int64_t(e) * n, kDoubleDoubleError,
+                                &decided);
+        if (decided) return v;
+    }
+    return pow_integer_exact(m, e, n);
 }
 
 }  // namespace numeric::detail

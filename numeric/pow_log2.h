@@ -18,9 +18,9 @@
 namespace numeric::detail {
 
 struct Log2Row {
-  double c;
-  double hi;
-  double lo;
+    double c;
+    double hi;
+    double lo;
 };
 
 #include "numeric/pow_log2_table.inc"
@@ -29,36 +29,36 @@ constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;  // RN(sqrt 2)
 
 // log2(m) + e for m in [1, 2).
 inline DD log2_dd(double m, int e) {
-  if (m > kSqrt2) {
-    m *= 0.5;
-    ++e;
-  }
-  double t = (m - 1.0) * 512.0;
-  int i = int((t + 0x1.8p52) - 0x1.8p52);
-  const Log2Row& row = kLog2Table[i + kLog2TableOffset];
-  DD p = two_prod(m, row.c);
-  DD r = fast_two_sum(p.hi - 1.0, p.lo);
+    if (m > kSqrt2) {
+        m *= 0.5;
+        ++e;
+    }
+    double t = (m - 1.0) * 512.0;
+    int i = int((t + 0x1.8p52) - 0x1.8p52);
+    const Log2Row& row = kLog2Table[i + kLog2TableOffset];
+    DD p = two_prod(m, row.c);
+    DD r = fast_two_sum(p.hi - 1.0, p.lo);
 
-  double rh = r.hi;
-  DD sq = two_square(rh);
-  double poly = 1.0 / 9.0;
-  poly = -1.0 / 8.0 + rh * poly;
-  poly = 1.0 / 7.0 + rh * poly;
-  poly = -1.0 / 6.0 + rh * poly;
-  poly = 1.0 / 5.0 + rh * poly;
-  poly = -1.0 / 4.0 + rh * poly;
-  poly = 1.0 / 3.0 + rh * poly;
-  double cubic = (sq.hi * rh) * poly;
-  DD a = two_sum(rh, -0.5 * sq.hi);
-  double low = ((a.lo + r.lo) - (0.5 * sq.lo + rh * r.lo)) + cubic;
-  DD ln1p = fast_two_sum(a.hi, low);
+    double rh = r.hi;
+    DD sq = two_square(rh);
+    double poly = 1.0 / 9.0;
+    poly = -1.0 / 8.0 + rh * poly;
+    poly = 1.0 / 7.0 + rh * poly;
+    poly = -1.0 / 6.0 + rh * poly;
+    poly = 1.0 / 5.0 + rh * poly;
+    poly = -1.0 / 4.0 + rh * poly;
+    poly = 1.0 / 3.0 + rh * poly;
+    double cubic = (sq.hi * rh) * poly;
+    DD a = two_sum(rh, -0.5 * sq.hi);
+    double low = ((a.lo + r.lo) - (0.5 * sq.lo + rh * r.lo)) + cubic;
+    DD ln1p = fast_two_sum(a.hi, low);
 
-  DD q = dd_mul(ln1p, kInvLn2);
-  DD s = two_sum(row.hi, q.hi);
-  DD log2m = fast_two_sum(s.hi, s.lo + (row.lo + q.lo));
-  if (e == 0) return log2m;
-  DD w = two_sum(double(e), log2m.hi);
-  return fast_two_sum(w.hi, w.lo + log2m.lo);
+    DD q = dd_mul(ln1p, kInvLn2);
+    DD s = two_sum(row.hi, q.hi);
+    DD log2m = fast_two_sum(s.hi, s.lo + (row.lo + q.lo));
+    if (e == 0) return log2m;
+    DD w = two_sum(double(e), log2m.hi);
+    return fast_two_sum(w.hi, w.lo + log2m.lo);
 }
 
 }  // namespace numeric::detail

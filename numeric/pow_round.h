@@ -27,44 +27,44 @@ inline double magnitude(double a) { return a < 0 ? -a : a; }
 // within err of h + l rounds to the returned double (never on an exact tie,
 // which only the exact path may settle).
 inline double round_scaled(double h, double l, std::int64_t f, double err, bool* decided) {
-  const double inf = double_of(kExponentMask);
-  if (f >= 1024) {
-    // Inf unless the value may fall below (1 - 2^-54) 2^1024; h > 1 puts
-    // h + l at least 2^-53 above 1.
-    *decided = f > 1024 || (h > 1.0 ? err < 0x1p-53 : l - err > -0x1p-54);
-    return inf;
-  }
-  if (f >= -1022) {
-    // The interval [l - err, l + err] must stay inside h's rounding interval,
-    // whose lower half is only 2^-54 wide at h == 1. Monotone rounding:
-    // fl(l + err) < 2^-53 implies l + err < 2^-53, and likewise below.
-    double below = h == 1.0 ? 0x1p-54 : 0x1p-53;
-    *decided = l + err < 0x1p-53 && l - err > -below;
-    return h * pow2(int(f));
-  }
-  if (f < -1100) {
-    *decided = true;
-    return 0.0;
-  }
-  double scale = pow2(int(f) + 1074);
-  double hs = h * scale;
-  double ls = l * scale;
-  double r = (hs + 0x1p52) - 0x1p52;  // nearest integer, ties to even
-  double d = hs - r;
-  double w = d + ls;
-  double step = 0.0;
-  if (w > 0.5) {
-    step = 1.0;
-  } else if (w < -0.5) {
-    step = -1.0;
-  } else if (w == 0.5 || w == -0.5) {  // a tie: to the even neighbour
-    double up = r + (w > 0 ? 1.0 : -1.0);
-    double half = up * 0.5;
-    if ((half + 0x1p52) - 0x1p52 == half) step = w > 0 ? 1.0 : -1.0;
-  }
-  double margin = magnitude(magnitude(w) - 0.5);
-  *decided = margin > err * scale + 0x1p-53;
-  return (r + step) * 0x1p-1074;
+    const double inf = double_of(kExponentMask);
+    if (f >= 1024) {
+        // Inf unless the value may fall below (1 - 2^-54) 2^1024; h > 1 puts
+        // h + l at least 2^-53 above 1.
+        *decided = f > 1024 || (h > 1.0 ? err < 0x1p-53 : l - err > -0x1p-54);
+        return inf;
+    }
+    if (f >= -1022) {
+        // The interval [l - err, l + err] must stay inside h's rounding interval,
+        // whose lower half is only 2^-54 wide at h == 1. Monotone rounding:
+        // fl(l + err) < 2^-53 implies l + err < 2^-53, and likewise below.
+        double below = h == 1.0 ? 0x1p-54 : 0x1p-53;
+        *decided = l + err < 0x1p-53 && l - err > -below;
+        return h * pow2(int(f));
+    }
+    if (f < -1100) {
+        *decided = true;
+        return 0.0;
+    }
+    double scale = pow2(int(f) + 1074);
+    double hs = h * scale;
+    double ls = l * scale;
+    double r = (hs + 0x1p52) - 0x1p52;  // nearest integer, ties to even
+    double d = hs - r;
+    double w = d + ls;
+    double step = 0.0;
+    if (w > 0.5) {
+        step = 1.0;
+    } else if (w < -0.5) {
+        step = -1.0;
+    } else if (w == 0.5 || w == -0.5) {  // a tie: to the even neighbour
+        double up = r + (w > 0 ? 1.0 : -1.0);
+        double half = up * 0.5;
+        if ((half + 0x1p52) - 0x1p52 == half) step = w > 0 ? 1.0 : -1.0;
+    }
+    double margin = magnitude(magnitude(w) - 0.5);
+    *decided = margin > err * scale + 0x1p-53;
+    return (r + step) * 0x1p-1074;
 }
 
 }  // namespace numeric::detail

@@ -32,42 +32,41 @@ namespace {  // each body its own copy, inlined as the compiler sees fit
 
 // The sums of lanes [first, first + vectors * width of V) into out[first ..].
 template <int D>
-LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value,
-                                  const double* const* table, int first, double* out) {
-  constexpr int per = width;
-  Vec acc[vectors] = {};
-  int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
-  std::int64_t outer = 1;
-  for (int d = 1; d < D; ++d) outer *= n[d];
-  const int32_t n0 = n[0];
-  const double* w = value;
-  for (std::int64_t o = 0; o < outer; ++o, w += n0) {
-    const double* row[D];
-    for (int d = 1; d < D; ++d)
-      row[d] = table[d] + static_cast<std::size_t>(index[d]) * lanes + first;
-    for (int32_t i0 = 0; i0 < n0; ++i0) {
-      const double wv = w[i0];
-      const double* t0 = table[0] + static_cast<std::size_t>(i0) * lanes + first;
-      for (int v = 0; v < vectors; ++v) {
-        Vec t = wv * load(t0 + v * per);
-        for (int d = 1; d < D; ++d) t = t * load(row[d] + v * per);
-        acc[v] = acc[v] + t;
-      }
+LANE_INLINE void tensor_sums_body(const int32_t* n, const double* value, const double* const* table,
+                                  int first, double* out) {
+    constexpr int per = width;
+    Vec acc[vectors] = {};
+    int32_t index[D] = {};  // index[0] unused: dimension 1 is the inner loop
+    std::int64_t outer = 1;
+    for (int d = 1; d < D; ++d) outer *= n[d];
+    const int32_t n0 = n[0];
+    const double* w = value;
+    for (std::int64_t o = 0; o < outer; ++o, w += n0) {
+        const double* row[D];
+        for (int d = 1; d < D; ++d)
+            row[d] = table[d] + static_cast<std::size_t>(index[d]) * lanes + first;
+        for (int32_t i0 = 0; i0 < n0; ++i0) {
+            const double wv = w[i0];
+            const double* t0 = table[0] + static_cast<std::size_t>(i0) * lanes + first;
+            for (int v = 0; v < vectors; ++v) {
+                Vec t = wv * load(t0 + v * per);
+                for (int d = 1; d < D; ++d) t = t * load(row[d] + v * per);
+                acc[v] = acc[v] + t;
+            }
+        }
+        for (int d = 1; d < D; ++d) {  // odometer, index 2 fastest
+            if (++index[d] < n[d]) break;
+            index[d] = 0;
+        }
     }
-    for (int d = 1; d < D; ++d) {  // odometer, index 2 fastest
-      if (++index[d] < n[d]) break;
-      index[d] = 0;
-    }
-  }
-  for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
+    for (int v = 0; v < vectors; ++v) store(out + first + v * per, acc[v]);
 }
 
 // Every pass of a block: one with 4-wide vectors (avx2), two with 2-wide ones.
 template <int D>
-void tensor_sums(const int32_t* n, const double* value, const double* const* table,
-                 double* out) {
-  for (int first = 0; first < lanes; first += vectors * width)
-    tensor_sums_body<D>(n, value, table, first, out);
+void tensor_sums(const int32_t* n, const double* value, const double* const* table, double* out) {
+    for (int first = 0; first < lanes; first += vectors * width)
+        tensor_sums_body<D>(n, value, table, first, out);
 }
 
 }  // namespace

@@ -79,10 +79,11 @@ bool entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
         if (!(F[k] = mexapi::copy_input(work, call.in[sig.index(first_nodes, k)], nodes)))
             return mexapi::out_of_memory(call, refusal);
     const double* C = mexapi::copy_input(work, call.in[sig.index(coefficient_table)], table);
-    const double* E = C ? mexapi::copy_input(work, call.in[sig.index(exponent_table)], table) : nullptr;
-    const double* X = E ? mexapi::copy_input(work, call.in[sig.index(abscissa_table)], table) : nullptr;
-    double* scratch =
-        X ? work.take_scratch(projection_scratch_size(D, n, m, T)) : nullptr;
+    const double* E =
+        C ? mexapi::copy_input(work, call.in[sig.index(exponent_table)], table) : nullptr;
+    const double* X =
+        E ? mexapi::copy_input(work, call.in[sig.index(abscissa_table)], table) : nullptr;
+    double* scratch = X ? work.take_scratch(projection_scratch_size(D, n, m, T)) : nullptr;
     if (scratch == nullptr) return mexapi::out_of_memory(call, refusal);
     double* W[K];
     if (!mexapi::take_results(call, refusal, work, K, weights, W)) return false;

@@ -52,128 +52,126 @@ using numeric::lanes;
 
 // Basis value table of one dimension: P_i(a(p)) at i + p * rows.
 struct ValueTable {
-  const double* values;
-  int32_t rows;
+    const double* values;
+    int32_t rows;
 };
 
 // Tabulates P_1 .. P_n at the m abscissas of row m of X. `work` holds 3 * n * T
 // doubles: the distinct exponents of rows 1..n, each term's slot among them,
 // and the powers at one abscissa.
-void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E,
-              const double* X, double* work, double* out) {
-  const std::size_t terms = static_cast<std::size_t>(n) * static_cast<std::size_t>(T);
-  double* unique = work;
-  double* slot = unique + terms;
-  double* powers = slot + terms;
-  const std::size_t distinct = numeric::index_exponents(E, T, n, T, unique, slot);
-  for (int32_t p = 0; p < m; ++p) {
-    const double x = X[(m - 1) + static_cast<std::size_t>(p) * T];
-    numeric::distinct_powers(x, unique, distinct, powers);
-    double* column = out + static_cast<std::size_t>(p) * n;
-    for (int32_t i = 0; i < n; ++i) {
-      double sum = 0.0;
-      for (int32_t t = 0; t < T; ++t) {
-        const std::size_t at = i + static_cast<std::size_t>(t) * T;
-        const std::size_t s = i + static_cast<std::size_t>(t) * n;
-        sum = sum + C[at] * powers[static_cast<std::size_t>(slot[s])];
-      }
-      column[i] = sum;
+void tabulate(int32_t n, int32_t m, int32_t T, const double* C, const double* E, const double* X,
+              double* work, double* out) {
+    const std::size_t terms = static_cast<std::size_t>(n) * static_cast<std::size_t>(T);
+    double* unique = work;
+    double* slot = unique + terms;
+    double* powers = slot + terms;
+    const std::size_t distinct = numeric::index_exponents(E, T, n, T, unique, slot);
+    for (int32_t p = 0; p < m; ++p) {
+        const double x = X[(m - 1) + static_cast<std::size_t>(p) * T];
+        numeric::distinct_powers(x, unique, distinct, powers);
+        double* column = out + static_cast<std::size_t>(p) * n;
+        for (int32_t i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int32_t t = 0; t < T; ++t) {
+                const std::size_t at = i + static_cast<std::size_t>(t) * T;
+                const std::size_t s = i + static_cast<std::size_t>(t) * n;
+                sum = sum + C[at] * powers[static_cast<std::size_t>(slot[s])];
+            }
+            column[i] = sum;
+        }
     }
-  }
 }
 
 }  // namespace
 
-std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
-                                    int32_t T) {
-  // Per dimension: its value table (n * m) and lane table (lanes * m); then the
-  // tabulation work area (3 * max n * T). Computed in 64 bits; SIZE_MAX if the
-  // byte count would not fit a size_t.
-  const std::uint64_t limit = SIZE_MAX / sizeof(double);
-  if (T < 0) return SIZE_MAX;
-  std::uint64_t total = 0;
-  std::uint64_t largest_n = 0;
-  for (int d = 0; d < dims; ++d) {
-    if (n[d] < 0 || m[d] < 0) return SIZE_MAX;
-    const std::uint64_t nd = static_cast<std::uint64_t>(n[d]);
-    const std::uint64_t md = static_cast<std::uint64_t>(m[d]);
-    largest_n = std::max(largest_n, nd);
-    total += nd * md + static_cast<std::uint64_t>(lanes) * md;  // each < 2^62
+std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m, int32_t T) {
+    // Per dimension: its value table (n * m) and lane table (lanes * m); then the
+    // tabulation work area (3 * max n * T). Computed in 64 bits; SIZE_MAX if the
+    // byte count would not fit a size_t.
+    const std::uint64_t limit = SIZE_MAX / sizeof(double);
+    if (T < 0) return SIZE_MAX;
+    std::uint64_t total = 0;
+    std::uint64_t largest_n = 0;
+    for (int d = 0; d < dims; ++d) {
+        if (n[d] < 0 || m[d] < 0) return SIZE_MAX;
+        const std::uint64_t nd = static_cast<std::uint64_t>(n[d]);
+        const std::uint64_t md = static_cast<std::uint64_t>(m[d]);
+        largest_n = std::max(largest_n, nd);
+        total += nd * md + static_cast<std::uint64_t>(lanes) * md;  // each < 2^62
+        if (total > limit) return SIZE_MAX;
+    }
+    total += 3 * largest_n * static_cast<std::uint64_t>(T);
     if (total > limit) return SIZE_MAX;
-  }
-  total += 3 * largest_n * static_cast<std::uint64_t>(T);
-  if (total > limit) return SIZE_MAX;
-  return static_cast<std::size_t>(total);
+    return static_cast<std::size_t>(total);
 }
 
 void project_blocks(int dims, int arrays, double* const* W, const int32_t* n, const int32_t* m,
                     int32_t T, const double* const* F, const double* C, const double* E,
                     const double* X, double* scratch, TensorSums sums) {
-  std::int64_t weights = 1;
-  for (int d = 0; d < dims; ++d) weights *= n[d];
-  if (weights == 0) return;
+    std::int64_t weights = 1;
+    for (int d = 0; d < dims; ++d) weights *= n[d];
+    if (weights == 0) return;
 
-  // Scratch: per dimension its value table (n_d x m_d) and lane table
-  // (m_d x lanes), then the tabulation work area.
-  ValueTable table[max_dims];
-  double* own_values[max_dims];
-  double* lane_table[max_dims];
-  double* next = scratch;
-  for (int d = 0; d < dims; ++d) {
-    own_values[d] = next;
-    next += static_cast<std::size_t>(n[d]) * static_cast<std::size_t>(m[d]);
-    lane_table[d] = next;
-    next += static_cast<std::size_t>(lanes) * static_cast<std::size_t>(m[d]);
-  }
-  double* work = next;
-  for (int d = 0; d < dims; ++d) {
-    table[d] = ValueTable{own_values[d], n[d]};
-    for (int e = 0; e < d; ++e) {
-      if (m[e] == m[d] && n[e] >= n[d]) {  // same abscissas, rows 1..n_d present
-        table[d] = table[e];
-        break;
-      }
+    // Scratch: per dimension its value table (n_d x m_d) and lane table
+    // (m_d x lanes), then the tabulation work area.
+    ValueTable table[max_dims];
+    double* own_values[max_dims];
+    double* lane_table[max_dims];
+    double* next = scratch;
+    for (int d = 0; d < dims; ++d) {
+        own_values[d] = next;
+        next += static_cast<std::size_t>(n[d]) * static_cast<std::size_t>(m[d]);
+        lane_table[d] = next;
+        next += static_cast<std::size_t>(lanes) * static_cast<std::size_t>(m[d]);
     }
-    if (table[d].values == own_values[d])
-      tabulate(n[d], m[d], T, C, E, X, work, own_values[d]);
-  }
+    double* work = next;
+    for (int d = 0; d < dims; ++d) {
+        table[d] = ValueTable{own_values[d], n[d]};
+        for (int e = 0; e < d; ++e) {
+            if (m[e] == m[d] && n[e] >= n[d]) {  // same abscissas, rows 1..n_d present
+                table[d] = table[e];
+                break;
+            }
+        }
+        if (table[d].values == own_values[d]) tabulate(n[d], m[d], T, C, E, X, work, own_values[d]);
+    }
 
-  // Scale factors, as quotients of 1.0 and 2.0 by the node count.
-  double first_scale[max_dims];
-  double other_scale[max_dims];
-  for (int d = 0; d < dims; ++d) {
-    const double md = static_cast<double>(m[d]);
-    first_scale[d] = 1.0 / md;
-    other_scale[d] = 2.0 / md;
-  }
+    // Scale factors, as quotients of 1.0 and 2.0 by the node count.
+    double first_scale[max_dims];
+    double other_scale[max_dims];
+    for (int d = 0; d < dims; ++d) {
+        const double md = static_cast<double>(m[d]);
+        first_scale[d] = 1.0 / md;
+        other_scale[d] = 2.0 / md;
+    }
 
-  // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
-  // table per dimension.
-  const double* const* lanes_in = lane_table;
-  double acc[lanes];
-  double scale[lanes];
-  for (std::int64_t first = 0; first < weights; first += lanes) {
-    const int used = static_cast<int>(std::min<std::int64_t>(lanes, weights - first));
-    for (int l = 0; l < lanes; ++l) {
-      std::int64_t flat = first + std::min(l, used - 1);  // padding repeats the last
-      double c = 1.0;
-      for (int d = 0; d < dims; ++d) {
-        const int32_t i = static_cast<int32_t>(flat % n[d]);
-        flat /= n[d];
-        const double s = i == 0 ? first_scale[d] : other_scale[d];
-        c = d == 0 ? s : c * s;
-        const double* values = table[d].values;
-        const std::size_t rows = static_cast<std::size_t>(table[d].rows);
-        for (int32_t p = 0; p < m[d]; ++p)
-          lane_table[d][static_cast<std::size_t>(p) * lanes + l] = values[i + p * rows];
-      }
-      scale[l] = c;
+    // S_k of a block: the tensor sum of F_k over the node tuples, with one lane
+    // table per dimension.
+    const double* const* lanes_in = lane_table;
+    double acc[lanes];
+    double scale[lanes];
+    for (std::int64_t first = 0; first < weights; first += lanes) {
+        const int used = static_cast<int>(std::min<std::int64_t>(lanes, weights - first));
+        for (int l = 0; l < lanes; ++l) {
+            std::int64_t flat = first + std::min(l, used - 1);  // padding repeats the last
+            double c = 1.0;
+            for (int d = 0; d < dims; ++d) {
+                const int32_t i = static_cast<int32_t>(flat % n[d]);
+                flat /= n[d];
+                const double s = i == 0 ? first_scale[d] : other_scale[d];
+                c = d == 0 ? s : c * s;
+                const double* values = table[d].values;
+                const std::size_t rows = static_cast<std::size_t>(table[d].rows);
+                for (int32_t p = 0; p < m[d]; ++p)
+                    lane_table[d][static_cast<std::size_t>(p) * lanes + l] = values[i + p * rows];
+            }
+            scale[l] = c;
+        }
+        for (int k = 0; k < arrays; ++k) {
+            sums(m, F[k], lanes_in, acc);
+            for (int l = 0; l < used; ++l) W[k][first + l] = acc[l] * scale[l];
+        }
     }
-    for (int k = 0; k < arrays; ++k) {
-      sums(m, F[k], lanes_in, acc);
-      for (int l = 0; l < used; ++l) W[k][first + l] = acc[l] * scale[l];
-    }
-  }
 }
 
 }  // namespace orthocoef

@@ -24,17 +24,15 @@ using numeric::max_dims;
 // Doubles of scratch project_weights needs (the caller provides it; kernels
 // allocate nothing). SIZE_MAX when the size in bytes would not fit a size_t:
 // the caller must refuse the call then.
-std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m,
-                                    int32_t T);
+std::size_t projection_scratch_size(int dims, const int32_t* n, const int32_t* m, int32_t T);
 
 // D dimensions (2..5), fixed when the module is compiled, is
 // project_weights<D> (orthocoef/projection_paths.h); `arrays` sampled arrays
 // F[0 .. arrays-1] give the weights W[0 .. arrays-1].
 // The same with the dimensions chosen at run time (tests and tools); other
 // counts than 2..5 evaluate nothing.
-void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
-                     const int32_t* m, int32_t T, const double* const* F,
-                     const double* C, const double* E, const double* X,
-                     double* scratch);
+void project_weights(int dims, int arrays, double* const* W, const int32_t* n, const int32_t* m,
+                     int32_t T, const double* const* F, const double* C, const double* E,
+                     const double* X, double* scratch);
 
 }  // namespace orthocoef

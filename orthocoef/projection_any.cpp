@@ -6,10 +6,9 @@
 
 namespace orthocoef {
 
-void project_weights(int dims, int arrays, double* const* W, const int32_t* n,
-                     const int32_t* m, int32_t T, const double* const* F,
-                     const double* C, const double* E, const double* X,
-                     double* scratch) {
+void project_weights(int dims, int arrays, double* const* W, const int32_t* n, const int32_t* m,
+                     int32_t T, const double* const* F, const double* C, const double* E,
+                     const double* X, double* scratch) {
     const numeric::LanePath path = numeric::any_lane_path();
     switch (dims) {
         case 2: return project_weights_on<2>(path, arrays, W, n, m, T, F, C, E, X, scratch);

@@ -14,6 +14,6 @@ void tensor_sums(const int32_t* m, const double* F, const double* const* lane_ta
 }
 
 template void tensor_sums<ORTHOCOEF_D>(const int32_t*, const double*, const double* const*,
-                                        double*);
+                                       double*);
 
 LANE_END

@@ -45,8 +45,9 @@ struct Testing : family_testing::Words {
                 default: break;
             }
             if (o.hostile && s.chance(40)) {
-                static const double edges[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, -2.0, -2.5, -1e300,
-                                               3e9, 2147483647.0, 2147483646.5, 1e10, -0.0, 0.0};
+                static const double edges[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, -2.0,
+                                               -2.5,         -1e300,   3e9,       2147483647.0,
+                                               2147483646.5, 1e10,     -0.0,      0.0};
                 const uint32_t e = s.below(14);
                 order = e < 12 ? edges[e] : static_cast<double>(T) + (e == 12 ? 0.0 : 0.5);
             }
@@ -60,16 +61,20 @@ struct Testing : family_testing::Words {
         for (int t = 0; t < 3; ++t) {
             Planned p;
             switch (s.below(4)) {
-                case 1: p.dims = {T + 1, T + 1}; break;  // its first T * T values are read as they lie
+                case 1:
+                    p.dims = {T + 1, T + 1};
+                    break;  // its first T * T values are read as they lie
                 case 2: p.dims = any_shape_holding(s, table); break;
                 default: p.dims = {T, T};
             }
             const int64_t count = product(p.dims);
             if (t == 0) {  // coefficients
-                for (int64_t e = 0; e < count; ++e) p.values.push_back(s.chance(60) ? 0.0 : pick_value(s, -2, 2));
+                for (int64_t e = 0; e < count; ++e)
+                    p.values.push_back(s.chance(60) ? 0.0 : pick_value(s, -2, 2));
             } else if (t == 1) {  // exponents: mostly small integers
                 for (int64_t e = 0; e < count; ++e)
-                    p.values.push_back(s.chance(24) ? pick_value(s, -3, 3) : static_cast<double>(s.below(7)));
+                    p.values.push_back(s.chance(24) ? pick_value(s, -3, 3)
+                                                    : static_cast<double>(s.below(7)));
             } else {  // abscissas: Chebyshev zeros of row r, or anything in [-1, 1]
                 p.values.assign(static_cast<std::size_t>(count), 0.0);
                 const bool zeros = !s.chance(64);
@@ -77,8 +82,9 @@ struct Testing : family_testing::Words {
                     for (int32_t q = 1; q <= row; ++q) {
                         const int64_t at = (row - 1) + static_cast<int64_t>(T) * (q - 1);
                         if (at < count)
-                            p.values[at] = zeros ? std::cos(3.14159265358979323846 * (q - 0.5) / row)
-                                                 : pick_value(s, -1, 1);
+                            p.values[at] = zeros
+                                               ? std::cos(3.14159265358979323846 * (q - 0.5) / row)
+                                               : pick_value(s, -1, 1);
                     }
             }
             c.add(make_input(s, o, p, D));
@@ -145,8 +151,9 @@ struct Testing : family_testing::Words {
         R.assign(K, std::vector<double>(static_cast<std::size_t>(z.weights)));
         std::vector<double*> Rp;
         for (auto& r : R) Rp.push_back(r.data());
-        orthocoef_reference::project_weights(D, K, Rp.data(), n.data(), m.data(), static_cast<int32_t>(z.T),
-                                             Fp.data(), C.data(), E.data(), X.data());
+        orthocoef_reference::project_weights(D, K, Rp.data(), n.data(), m.data(),
+                                             static_cast<int32_t>(z.T), Fp.data(), C.data(),
+                                             E.data(), X.data());
     }
 
     static std::vector<int32_t> leading(fuzz_calls::Handle h, int count) {
@@ -157,14 +164,16 @@ struct Testing : family_testing::Words {
 
     // Sizes past 32 bits; orders out of range or above the table order; and the
     // orders at the limits that must still compute.
-    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& f) {
+    static void faults(const Layout& l, const CallInputs& base, const Expectation&,
+                       std::vector<Fault>& f) {
         using size_inputs::ramp;
         const int D = l.D, K = l.K;
         std::vector<int32_t> huge(static_cast<std::size_t>(D), 1);
         huge[0] = huge[1] = 65536;
         huge.push_back(0);
-        f.push_back({"sizeTooLarge", "node array 65536 x 65536 x ... x 0",
-                     [D, huge](CallInputs& c) { c.replace(D + 1, fuzz_calls::double_arg(huge, {})); }});
+        f.push_back(
+            {"sizeTooLarge", "node array 65536 x 65536 x ... x 0",
+             [D, huge](CallInputs& c) { c.replace(D + 1, fuzz_calls::double_arg(huge, {})); }});
         f.push_back({"sizeTooLarge", "node array 2147483647 x 0", [D](CallInputs& c) {
                          std::vector<int32_t> dims(static_cast<std::size_t>(D), 1);
                          dims[0] = 2147483647;
@@ -172,37 +181,51 @@ struct Testing : family_testing::Words {
                          c.replace(D + 1, fuzz_calls::double_arg(dims, {}));
                      }});
         f.push_back({"sizeTooLarge", "46341 nodes: tables of 46342 x 46342", [D, K](CallInputs& c) {
-                         for (int k = 1; k <= K; ++k) c.replace(D + k, fuzz_calls::double_arg({46341, 1}, ramp(46341)));
+                         for (int k = 1; k <= K; ++k)
+                             c.replace(D + k, fuzz_calls::double_arg({46341, 1}, ramp(46341)));
                      }});
         if (D >= 3) {  // T^D weights past 32 bits, with tables of T x T
             const int32_t T = D == 3 ? 1291 : D == 4 ? 216 : 75;
-            f.push_back({"sizeTooLarge", "orders T - 1 with T = " + std::to_string(T), [D, K, T](CallInputs& c) {
-                             for (int d = 1; d <= D; ++d) c.replace(d, fuzz_calls::double_arg({1, 1}, {T - 1.0}));
-                             for (int k = 1; k <= K; ++k) c.replace(D + k, fuzz_calls::double_arg({T - 1, 1}, ramp(T - 1)));
-                             for (int t = 1; t <= 3; ++t) c.replace(D + K + t, fuzz_calls::double_arg({T, T}, {}));
+            f.push_back({"sizeTooLarge", "orders T - 1 with T = " + std::to_string(T),
+                         [D, K, T](CallInputs& c) {
+                             for (int d = 1; d <= D; ++d)
+                                 c.replace(d, fuzz_calls::double_arg({1, 1}, {T - 1.0}));
+                             for (int k = 1; k <= K; ++k)
+                                 c.replace(D + k, fuzz_calls::double_arg({T - 1, 1}, ramp(T - 1)));
+                             for (int t = 1; t <= 3; ++t)
+                                 c.replace(D + K + t, fuzz_calls::double_arg({T, T}, {}));
                          }});
         }
         const std::vector<int32_t> m = leading(base.args[D].h, D);
         int32_t T = 0;
         for (int32_t x : m) T = std::max(T, x + 1);
-        const double nan = fuzz_calls::detail::quiet_nan(), inf = std::numeric_limits<double>::infinity();
+        const double nan = fuzz_calls::detail::quiet_nan(),
+                     inf = std::numeric_limits<double>::infinity();
         for (int d = 0; d < D; ++d) {
             for (double order : {nan, inf, -inf, -2.0, -2.5, -1e300, 2147483647.0, 3e9})
-                f.push_back({"badOrder", "input " + std::to_string(d + 1) + " = " + std::to_string(order),
-                             [d, order](CallInputs& c) { c.replace(d + 1, fuzz_calls::double_arg({1, 1}, {order})); }});
+                f.push_back({"badOrder",
+                             "input " + std::to_string(d + 1) + " = " + std::to_string(order),
+                             [d, order](CallInputs& c) {
+                                 c.replace(d + 1, fuzz_calls::double_arg({1, 1}, {order}));
+                             }});
             for (double order : {double(T), T + 0.5, 2147483646.0})
-                f.push_back({"orderTooHigh", "input " + std::to_string(d + 1) + " = " + std::to_string(order),
-                             [d, order](CallInputs& c) { c.replace(d + 1, fuzz_calls::double_arg({1, 1}, {order})); }});
+                f.push_back({"orderTooHigh",
+                             "input " + std::to_string(d + 1) + " = " + std::to_string(order),
+                             [d, order](CallInputs& c) {
+                                 c.replace(d + 1, fuzz_calls::double_arg({1, 1}, {order}));
+                             }});
         }
         for (double order : {-1.999, -1.0, T - 0.001})  // valid at the limits
-            f.push_back({"", "order " + std::to_string(order),
-                         [order](CallInputs& c) { c.replace(1, fuzz_calls::double_arg({1, 1}, {order})); }});
+            f.push_back({"", "order " + std::to_string(order), [order](CallInputs& c) {
+                             c.replace(1, fuzz_calls::double_arg({1, 1}, {order}));
+                         }});
     }
 
     // --- the 32-bit size test --------------------------------------------------
 
     // Orders order_d, node arrays T - 1 x 1 x ... (so the table order is T), T x T tables.
-    static void small_call(const ModuleConfig& c, int32_t T, const std::vector<double>& orders, CallInputs& in) {
+    static void small_call(const ModuleConfig& c, int32_t T, const std::vector<double>& orders,
+                           CallInputs& in) {
         using size_inputs::ramp;
         const int D = c.d, K = c.k;
         in.nlhs = K;
@@ -216,19 +239,23 @@ struct Testing : family_testing::Words {
         const int D = c.d, K = c.k;
         const int nodes1 = c.signature.first(first_nodes);
         const std::vector<double> ones(static_cast<std::size_t>(D), 1.0);
-        out.push_back({"sizeTooLarge", "node extents 65536 x 65536", [c, ones, nodes1, D](CallInputs& in) {
-                           small_call(c, 3, ones, in);
-                           in.replace(nodes1, empty_with({65536, 65536}, D));
-                       }});
-        out.push_back({"sizeTooLarge", "tables of 46342 x 46342", [c, ones, nodes1, K](CallInputs& in) {
-                           small_call(c, 3, ones, in);
-                           for (int k = 0; k < K; ++k) in.replace(nodes1 + k, long_column(46341));
-                       }});
+        out.push_back(
+            {"sizeTooLarge", "node extents 65536 x 65536", [c, ones, nodes1, D](CallInputs& in) {
+                 small_call(c, 3, ones, in);
+                 in.replace(nodes1, empty_with({65536, 65536}, D));
+             }});
+        out.push_back(
+            {"sizeTooLarge", "tables of 46342 x 46342", [c, ones, nodes1, K](CallInputs& in) {
+                 small_call(c, 3, ones, in);
+                 for (int k = 0; k < K; ++k) in.replace(nodes1 + k, long_column(46341));
+             }});
         if (D >= 3) {
             // n = T in every dimension: T^D weights, past 2^31 - 1.
             const int32_t T = D == 3 ? 1291 : D == 4 ? 216 : 75;
             out.push_back({"sizeTooLarge", "weights past 2^31 - 1", [c, T, D](CallInputs& in) {
-                               small_call(c, T, std::vector<double>(static_cast<std::size_t>(D), T - 1.0), in);
+                               small_call(c, T,
+                                          std::vector<double>(static_cast<std::size_t>(D), T - 1.0),
+                                          in);
                            }});
             // Weights that fit 32 bits (2^28 and more) but not in bytes.
             const int32_t T32 = D == 3 ? 646 : D == 4 ? 216 : 75;
@@ -236,7 +263,8 @@ struct Testing : family_testing::Words {
             if (D == 4) orders[3] = 100;  // 216^3 * 101 weights
             if (D == 5) orders[4] = 9;    // 75^4 * 10 weights
             out.push_back({"outOfMemory", "2^28 and more weights",
-                           [c, T32, orders](CallInputs& in) { small_call(c, T32, orders, in); }, true});
+                           [c, T32, orders](CallInputs& in) { small_call(c, T32, orders, in); },
+                           true});
         }
     }
 
@@ -270,8 +298,10 @@ struct Testing : family_testing::Words {
         std::vector<double> C(static_cast<std::size_t>(T) * T), E(C.size());
         for (int32_t j = 0; j < T; ++j)  // the leading T x T block, as the module reads it
             for (int32_t i = 0; i < T; ++i) {
-                C[i + static_cast<std::size_t>(j) * T] = t.C[i + static_cast<std::size_t>(j) * t.rows];
-                E[i + static_cast<std::size_t>(j) * T] = t.E[i + static_cast<std::size_t>(j) * t.rows];
+                C[i + static_cast<std::size_t>(j) * T] =
+                    t.C[i + static_cast<std::size_t>(j) * t.rows];
+                E[i + static_cast<std::size_t>(j) * T] =
+                    t.E[i + static_cast<std::size_t>(j) * t.rows];
             }
         std::vector<double> X = chebyshev_tables::abscissa_table(T);
         if (r.one_in(5)) X[static_cast<std::size_t>(r.below(static_cast<int>(X.size())))] = 0.0;
@@ -283,7 +313,8 @@ struct Testing : family_testing::Words {
         return in;
     }
 
-    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& calls) {
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r,
+                                std::vector<CorpusInputs>& calls) {
         using namespace corpus_values;
         const int K = c.k;
         const mexapi::Signature& sig = c.signature;
@@ -298,26 +329,27 @@ struct Testing : family_testing::Words {
         }
         for (double order : {default_nan(), inf, -inf, -2.0, 3e9, 1e6})  // badOrder, orderTooHigh
             with(order1, scalar(order));
-        with(order1, row({}));                               // emptyInput
-        with(table_x, zeros({2, 2}));                        // arrayTooShort
-        with(node1 + K - 1, zeros({1, 0}));                  // arrayTooShort; for K = 1 no nodes
+        with(order1, row({}));               // emptyInput
+        with(table_x, zeros({2, 2}));        // arrayTooShort
+        with(node1 + K - 1, zeros({1, 0}));  // arrayTooShort; for K = 1 no nodes
         CorpusInputs short_call = corpus_call(c, r, CorpusKind::plain);
         short_call.pop_back();
-        calls.push_back(std::move(short_call));              // notEnoughInputs
+        calls.push_back(std::move(short_call));  // notEnoughInputs
     }
 
     // --- the golden cases ------------------------------------------------------
 
     struct ProjectionSetup {
-        std::vector<int32_t> m;       // node array extents; empty: random
+        std::vector<int32_t> m;      // node array extents; empty: random
         std::vector<double> orders;  // empty: random, from -1.9 up
-        int tables;              // 0: Chebyshev, 1: random with integer exponents and
-                                 // abscissas, 2: Chebyshev in a larger array
+        int tables;                  // 0: Chebyshev, 1: random with integer exponents and
+                                     // abscissas, 2: Chebyshev in a larger array
         bool specials;
         int nlhs;
     };
 
-    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r, const ProjectionSetup& setup) {
+    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r,
+                                    const ProjectionSetup& setup) {
         using namespace golden_values;
         const int D = c.d, K = c.k;
         std::vector<int32_t> m = setup.m;
@@ -364,15 +396,16 @@ struct Testing : family_testing::Words {
         for (auto& table : tables) cs.inputs.push_back(doubles(table_shape, table));
 
         const int64_t weights = product(n);
-        std::vector<std::vector<double>> W(K, std::vector<double>(static_cast<std::size_t>(weights)));
+        std::vector<std::vector<double>> W(K,
+                                           std::vector<double>(static_cast<std::size_t>(weights)));
         const double* Fp[4] = {};
         double* Wp[4] = {};
         for (int k = 0; k < K; ++k) {
             Fp[k] = F[k].data();
             Wp[k] = W[k].data();
         }
-        orthocoef_reference::project_weights(D, K, Wp, n.data(), m.data(), T, Fp, C.data(), E.data(),
-                                             X.data());
+        orthocoef_reference::project_weights(D, K, Wp, n.data(), m.data(), T, Fp, C.data(),
+                                             E.data(), X.data());
         for (int k = 0; k < std::max(setup.nlhs, 1); ++k) cs.outputs.push_back(doubles(n, W[k]));
         return cs;
     }
@@ -398,7 +431,6 @@ struct Testing : family_testing::Words {
         cases.push_back(golden_case(c, r, {m3, small, 1, false, K}));
         cases.push_back(golden_case(c, r, {{}, {}, 1, true, K - 1}));
     }
-
 };
 
 }  // namespace orthocoef

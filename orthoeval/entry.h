@@ -18,10 +18,10 @@ namespace orthoeval {
 template <int D, int K>
 struct Series {
     double intervals[2 * D];
-    int32_t n[D];         // coefficient counts
-    int32_t weights;      // n_1 * ... * n_D
-    int32_t r, c;         // table extents
-    int32_t table;        // r * c
+    int32_t n[D];     // coefficient counts
+    int32_t weights;  // n_1 * ... * n_D
+    int32_t r, c;     // table extents
+    int32_t table;    // r * c
 };
 
 template <int D, int K>
@@ -71,7 +71,8 @@ bool copy_series(const mexapi::Call& call, mexapi::Refusal& refusal, const mexap
     for (int d = 0; d < D; ++d)
         host::copy_from(call.in[sig.index(intervals, d)], z.intervals + 2 * d, 2);
     for (int k = 0; k < K; ++k)
-        if (!(copies.W[k] = mexapi::copy_input(work, call.in[sig.index(first_weights, k)], z.weights)))
+        if (!(copies.W[k] =
+                  mexapi::copy_input(work, call.in[sig.index(first_weights, k)], z.weights)))
             return mexapi::out_of_memory(call, refusal);
     if (!(copies.C = mexapi::copy_input(work, call.in[sig.index(coefficient_table)], z.table)) ||
         !(copies.E = mexapi::copy_input(work, call.in[sig.index(exponent_table)], z.table)) ||
@@ -115,8 +116,8 @@ bool grid_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, M, extents, outputs)) return false;
 
-    series_eval_grid<D, M>(K, R, m, s, q, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
-                           copies.W, copies.scratch);
+    series_eval_grid<D, M>(K, R, m, s, q, z.intervals, z.r, z.c, z.n, copies.C, copies.E, copies.W,
+                           copies.scratch);
     mexapi::copy_back(outputs, R, points);
     return true;
 }
@@ -132,8 +133,7 @@ bool array_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     int32_t points;
     if (!mexapi::size_product(call, refusal, p, D + 1, "result", points)) return false;
     for (int d = 0; d < D; ++d)
-        if (!mexapi::holds_values(call, refusal, x1 + d, "coordinate array", points))
-            return false;
+        if (!mexapi::holds_values(call, refusal, x1 + d, "coordinate array", points)) return false;
     Series<D, K> z;
     if (!read_series<D, K>(call, refusal, sig, z)) return false;
 
@@ -151,8 +151,8 @@ bool array_entry(const mexapi::Call& call, mexapi::Refusal& refusal) {
     mexapi::Outputs outputs;
     if (!mexapi::create_numeric_outputs(call, refusal, K, D + 1, extents, outputs)) return false;
 
-    series_eval_array<D>(K, R, points, X, z.intervals, z.r, z.c, z.n, copies.C, copies.E,
-                         copies.W, copies.scratch);
+    series_eval_array<D>(K, R, points, X, z.intervals, z.r, z.c, z.n, copies.C, copies.E, copies.W,
+                         copies.scratch);
     mexapi::copy_back(outputs, R, points);
     return true;
 }

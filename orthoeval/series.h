@@ -46,21 +46,19 @@ void series_eval_grid(int series, double* const* R, const int32_t* m, const doub
                       const double* const* q, const double* intervals, int32_t r, int32_t c,
                       const int32_t* n, const double* C, const double* E, const double* const* W,
                       double* scratch, const int32_t* first = nullptr);
-void series_eval_grid(int dims, int queries, int series, double* const* R,
-                      const int32_t* m, const double* s, const double* const* q,
-                      const double* intervals, int32_t r, int32_t c, const int32_t* n,
-                      const double* C, const double* E, const double* const* W,
-                      double* scratch, const int32_t* first = nullptr);
+void series_eval_grid(int dims, int queries, int series, double* const* R, const int32_t* m,
+                      const double* s, const double* const* q, const double* intervals, int32_t r,
+                      int32_t c, const int32_t* n, const double* C, const double* E,
+                      const double* const* W, double* scratch, const int32_t* first = nullptr);
 
 // Array form: point e (0 <= e < points) is (X[0][e], ..., X[dims-1][e]); R[k][e].
 template <int D>
 void series_eval_array(int series, double* const* R, int64_t points, const double* const* X,
                        const double* intervals, int32_t r, int32_t c, const int32_t* n,
-                       const double* C, const double* E, const double* const* W,
-                       double* scratch);
+                       const double* C, const double* E, const double* const* W, double* scratch);
 void series_eval_array(int dims, int series, double* const* R, int64_t points,
-                       const double* const* X, const double* intervals, int32_t r,
-                       int32_t c, const int32_t* n, const double* C, const double* E,
-                       const double* const* W, double* scratch);
+                       const double* const* X, const double* intervals, int32_t r, int32_t c,
+                       const int32_t* n, const double* C, const double* E, const double* const* W,
+                       double* scratch);
 
 }  // namespace orthoeval

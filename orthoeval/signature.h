@@ -18,8 +18,15 @@
 namespace orthoeval {
 
 enum Group {
-    intervals, scalar_coordinates, query_vectors, first_coordinates, other_coordinates,
-    first_weights, other_weights, coefficient_table, exponent_table
+    intervals,
+    scalar_coordinates,
+    query_vectors,
+    first_coordinates,
+    other_coordinates,
+    first_weights,
+    other_weights,
+    coefficient_table,
+    exponent_table
 };
 
 constexpr mexapi::Signature signature(int D, int K, char Q) {

@@ -48,7 +48,8 @@ struct Testing : family_testing::Words {
             const int64_t P = product(p_ext);
             for (int d = 0; d < D; ++d) {
                 Planned p;
-                p.dims = d == 0 ? with_trailing(s, p_ext) : (s.chance(128) ? p_ext : any_shape_holding(s, P));
+                p.dims = d == 0 ? with_trailing(s, p_ext)
+                                : (s.chance(128) ? p_ext : any_shape_holding(s, P));
                 for (int64_t e = 0; e < product(p.dims); ++e) p.values.push_back(around(d));
                 c.add(make_input(s, o, p, D));
             }
@@ -83,7 +84,8 @@ struct Testing : family_testing::Words {
             C.values.push_back(s.chance(60) ? 0.0 : pick_value(s, -2, 2));
         E.dims = s.chance(40) ? any_shape_holding(s, int64_t{r} * cc) : std::vector<int32_t>{r, cc};
         for (int64_t e = 0; e < product(E.dims); ++e)
-            E.values.push_back(s.chance(24) ? pick_value(s, -3, 3) : static_cast<double>(s.below(9)));
+            E.values.push_back(s.chance(24) ? pick_value(s, -3, 3)
+                                            : static_cast<double>(s.below(9)));
         c.add(make_input(s, o, C, D));
         c.add(make_input(s, o, E, D));
     }
@@ -118,12 +120,16 @@ struct Testing : family_testing::Words {
         v.holds(in[l.at(exponent_table)], z.table);
         for (int d = 0; d < D; ++d)
             if (z.n[d] > z.r || z.n[d] > z.c) v.add("tooManyCoefficients");
-        if (array_form(l)) v.e.dims = fuzz_calls::model::host_dims(z.p);
-        else v.e.dims = M == 1 ? fuzz_calls::model::host_dims({z.m[0]}) : fuzz_calls::model::host_dims({z.m[0], z.m[1]});
+        if (array_form(l))
+            v.e.dims = fuzz_calls::model::host_dims(z.p);
+        else
+            v.e.dims = M == 1 ? fuzz_calls::model::host_dims({z.m[0]})
+                              : fuzz_calls::model::host_dims({z.m[0], z.m[1]});
         double basis = 0;
         for (int64_t nd : z.n) basis += static_cast<double>(nd) * static_cast<double>(nd);
-        v.e.work = static_cast<double>(z.points) * (basis + static_cast<double>(z.weights) * K * D) +
-                   static_cast<double>(z.table);
+        v.e.work =
+            static_cast<double>(z.points) * (basis + static_cast<double>(z.weights) * K * D) +
+            static_cast<double>(z.table);
         if (values) compute(l, in, z, *values);
     }
 
@@ -148,24 +154,27 @@ struct Testing : family_testing::Words {
             std::vector<const double*> Xp;
             for (int d = 0; d < D; ++d) X.push_back(in[l.at(first_coordinates, d)].first(z.points));
             for (auto& x : X) Xp.push_back(x.data());
-            orthoeval_reference::series_eval_array(D, K, Rp.data(), z.points, Xp.data(), ranges.data(), r,
-                                                   cc, n.data(), C.data(), E.data(), Wp.data());
+            orthoeval_reference::series_eval_array(D, K, Rp.data(), z.points, Xp.data(),
+                                                   ranges.data(), r, cc, n.data(), C.data(),
+                                                   E.data(), Wp.data());
         } else {
             std::vector<double> s;
-            for (int i = 0; i < D - M; ++i) s.push_back(in[l.at(scalar_coordinates, i)].first(1)[0]);
+            for (int i = 0; i < D - M; ++i)
+                s.push_back(in[l.at(scalar_coordinates, i)].first(1)[0]);
             std::vector<std::vector<double>> q;
             std::vector<const double*> qp;
             std::vector<int32_t> m(z.m.begin(), z.m.end());
             for (int j = 0; j < M; ++j) q.push_back(in[l.at(query_vectors, j)].first(m[j]));
             for (auto& x : q) qp.push_back(x.data());
             orthoeval_reference::series_eval_grid(D, M, K, Rp.data(), m.data(), s.data(), qp.data(),
-                                                  ranges.data(), r, cc, n.data(), C.data(), E.data(),
-                                                  Wp.data());
+                                                  ranges.data(), r, cc, n.data(), C.data(),
+                                                  E.data(), Wp.data());
         }
     }
 
     // Sizes past 32 bits, and tables a row or a column too small for the weights.
-    static void faults(const Layout& l, const CallInputs& base, const Expectation&, std::vector<Fault>& f) {
+    static void faults(const Layout& l, const CallInputs& base, const Expectation&,
+                       std::vector<Fault>& f) {
         using size_inputs::ramp;
         const int D = l.D, K = l.K;
         auto huge_extents = [](int k, int read) {
@@ -174,25 +183,33 @@ struct Testing : family_testing::Words {
             dims.push_back(0);
             return [k, dims](CallInputs& c) { c.replace(k, fuzz_calls::double_arg(dims, {})); };
         };
-        f.push_back({"sizeTooLarge", "weight array 65536 x 65536 x ... x 0", huge_extents(2 * D + 1, D)});
-        f.push_back({"sizeTooLarge", "coefficient table 65536 x 65536 x 0", huge_extents(2 * D + K + 1, 2)});
+        f.push_back(
+            {"sizeTooLarge", "weight array 65536 x 65536 x ... x 0", huge_extents(2 * D + 1, D)});
+        f.push_back({"sizeTooLarge", "coefficient table 65536 x 65536 x 0",
+                     huge_extents(2 * D + K + 1, 2)});
         if (array_form(l))
-            f.push_back({"sizeTooLarge", "coordinate array 65536 x 65536 x ... x 0", huge_extents(D + 1, D + 1)});
-        if (l.M == 2) f.push_back({"sizeTooLarge", "query grid of 65536 x 32769", size_inputs::two_long_queries(2 * D - 1)});
+            f.push_back({"sizeTooLarge", "coordinate array 65536 x 65536 x ... x 0",
+                         huge_extents(D + 1, D + 1)});
+        if (l.M == 2)
+            f.push_back({"sizeTooLarge", "query grid of 65536 x 32769",
+                         size_inputs::two_long_queries(2 * D - 1)});
 
         auto leading = [](fuzz_calls::Handle h, int count) {
             std::vector<int32_t> d = testhost::dimensions(h);
             d.resize(static_cast<std::size_t>(count), 1);
             return d;
         };
-        const std::vector<int32_t> n = leading(base.args[2 * D].h, D), rc = leading(base.args[2 * D + K].h, 2);
+        const std::vector<int32_t> n = leading(base.args[2 * D].h, D),
+                                   rc = leading(base.args[2 * D + K].h, 2);
         int32_t largest = 0;
         for (int32_t x : n) largest = std::max(largest, x);
         for (bool rows : {true, false}) {
             const int32_t r = rows ? largest - 1 : rc[0], c = rows ? rc[1] : largest - 1;
-            f.push_back({"tooManyCoefficients", rows ? "tables with a row too few" : "tables with a column too few",
+            f.push_back({"tooManyCoefficients",
+                         rows ? "tables with a row too few" : "tables with a column too few",
                          [D, K, r, c](CallInputs& call) {
-                             call.replace(2 * D + K + 1, fuzz_calls::double_arg({r, c}, ramp(int64_t{r} * c)));
+                             call.replace(2 * D + K + 1,
+                                          fuzz_calls::double_arg({r, c}, ramp(int64_t{r} * c)));
                              call.replace(2 * D + K + 2, fuzz_calls::double_arg({r, c}, {}));
                          }});
         }
@@ -227,14 +244,16 @@ struct Testing : family_testing::Words {
         const mexapi::Signature& sig = c.signature;  // positions, 1-based
         const int weights1 = sig.first(first_weights), table = sig.first(coefficient_table),
                   coordinates1 = sig.first(first_coordinates);
-        out.push_back({"sizeTooLarge", "weight extents 65536 x 65536", [c, weights1, D](CallInputs& in) {
-                           small_call(c, in);
-                           in.replace(weights1, empty_with({65536, 65536}, D));
-                       }});
-        out.push_back({"sizeTooLarge", "a coefficient table of 65536 x 65536", [c, table](CallInputs& in) {
-                           small_call(c, in);
-                           in.replace(table, empty_with({65536, 65536}, 2));
-                       }});
+        out.push_back(
+            {"sizeTooLarge", "weight extents 65536 x 65536", [c, weights1, D](CallInputs& in) {
+                 small_call(c, in);
+                 in.replace(weights1, empty_with({65536, 65536}, D));
+             }});
+        out.push_back(
+            {"sizeTooLarge", "a coefficient table of 65536 x 65536", [c, table](CallInputs& in) {
+                 small_call(c, in);
+                 in.replace(table, empty_with({65536, 65536}, 2));
+             }});
         if (array)
             out.push_back({"arrayTooShort", "coordinate arrays of 2^29 + 2^15 points",
                            [c, coordinates1, D](CallInputs& in) {
@@ -270,8 +289,7 @@ struct Testing : family_testing::Words {
         const std::size_t n = static_cast<std::size_t>(t.rows) * t.columns;
         for (std::size_t i = 0; i < n; ++i) {
             t.C.push_back(r.one_in(6) ? 0.0 : r.uniform(-2, 2));
-            t.E.push_back(r.one_in(97) ? default_nan()
-                                       : r.below(9) + (r.one_in(11) ? 0.5 : 0.0));
+            t.E.push_back(r.one_in(97) ? default_nan() : r.below(9) + (r.one_in(11) ? 0.5 : 0.0));
         }
         return t;
     }
@@ -299,9 +317,15 @@ struct Testing : family_testing::Words {
         std::vector<double> lo(D), hi(D);
         for (int d = 0; d < D; ++d) {
             switch (r.below(12)) {
-                case 0: lo[d] = -1; hi[d] = 1; break;
-                case 1: lo[d] = 2; hi[d] = -1; break;     // reversed
-                case 2: lo[d] = hi[d] = 0.5; break;       // degenerate
+                case 0:
+                    lo[d] = -1;
+                    hi[d] = 1;
+                    break;
+                case 1:
+                    lo[d] = 2;
+                    hi[d] = -1;
+                    break;                           // reversed
+                case 2: lo[d] = hi[d] = 0.5; break;  // degenerate
                 default: lo[d] = r.uniform(-3, 1); hi[d] = lo[d] + r.uniform(0.5, 4);
             }
             in.push_back(r.one_in(4) ? column({lo[d], hi[d], 7.0}) : row({lo[d], hi[d]}));
@@ -313,15 +337,18 @@ struct Testing : family_testing::Words {
             const int64_t points = product(p);
             for (int d = 0; d < D; ++d) {
                 std::vector<double> x;
-                for (int64_t e = 0; e < points; ++e) x.push_back(corpus_coordinate(r, lo[d], hi[d]));
+                for (int64_t e = 0; e < points; ++e)
+                    x.push_back(corpus_coordinate(r, lo[d], hi[d]));
                 in.push_back(corpus::doubles(p, x));
             }
         } else {
-            for (int d = 0; d < D - M; ++d) in.push_back(scalar(corpus_coordinate(r, lo[d], hi[d])));
+            for (int d = 0; d < D - M; ++d)
+                in.push_back(scalar(corpus_coordinate(r, lo[d], hi[d])));
             for (int j = 0; j < M; ++j) {
                 const int m = large ? 9 + r.below(30) : r.below(6);
                 std::vector<double> q;
-                for (int i = 0; i < m; ++i) q.push_back(corpus_coordinate(r, lo[D - M + j], hi[D - M + j]));
+                for (int i = 0; i < m; ++i)
+                    q.push_back(corpus_coordinate(r, lo[D - M + j], hi[D - M + j]));
                 in.push_back(column(q));
             }
         }
@@ -343,7 +370,8 @@ struct Testing : family_testing::Words {
         return in;
     }
 
-    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& calls) {
+    static void corpus_refusals(const ModuleConfig& c, CorpusRng& r,
+                                std::vector<CorpusInputs>& calls) {
         using namespace corpus_values;
         const int D = c.d, K = c.k;
         const int M = c.q == 'F' ? 0 : c.q - '0';
@@ -352,23 +380,26 @@ struct Testing : family_testing::Words {
                   weight1 = sig.index(first_weights), table_c = sig.index(coefficient_table),
                   table_e = sig.index(exponent_table);
         auto valid = [&] { return corpus_call(c, r, CorpusKind::plain); };
-        auto with = [&](int position, Array a) { add_with(calls, valid(), position, std::move(a)); };
+        auto with = [&](int position, Array a) {
+            add_with(calls, valid(), position, std::move(a));
+        };
         for (int w = 0; w < 7; ++w) {
             const int where[4] = {interval1, coordinate1, weight1, table_e};
             with(where[w % 4], not_real_double(w, {2, 2}));
         }
-        with(interval1, row({1}));                           // arrayTooShort: interval of one value
-        with(table_e, zeros({1, 0}));                        // arrayTooShort
+        with(interval1, row({1}));     // arrayTooShort: interval of one value
+        with(table_e, zeros({1, 0}));  // arrayTooShort
         if (M > 0 && D > M) with(sig.index(scalar_coordinates), row({}));  // emptyInput
         // tooManyCoefficients: 3 coefficients in dimension 1, tables of 2 x 2.
         CorpusInputs wide = valid();
-        for (int k = 0; k < K; ++k) wide[static_cast<std::size_t>(weight1 + k)] = corpus::doubles({3}, {1, 2, 3});
+        for (int k = 0; k < K; ++k)
+            wide[static_cast<std::size_t>(weight1 + k)] = corpus::doubles({3}, {1, 2, 3});
         wide[static_cast<std::size_t>(table_c)] = corpus::doubles({2, 2}, {1, 0, 0, 1});
         wide[static_cast<std::size_t>(table_e)] = corpus::doubles({2, 2}, {0, 0, 1, 1});
         calls.push_back(std::move(wide));
         CorpusInputs short_call = valid();
         short_call.pop_back();
-        calls.push_back(std::move(short_call));              // notEnoughInputs
+        calls.push_back(std::move(short_call));  // notEnoughInputs
     }
 
     // --- the golden cases ------------------------------------------------------
@@ -379,7 +410,8 @@ struct Testing : family_testing::Words {
     };
 
     static GoldenTables chebyshev(int32_t T) {
-        return GoldenTables{T, T, chebyshev_tables::coefficient_table(T), chebyshev_tables::exponent_table(T)};
+        return GoldenTables{T, T, chebyshev_tables::coefficient_table(T),
+                            chebyshev_tables::exponent_table(T)};
     }
 
     // r x c tables of random coefficients (some zero, for the zero-term
@@ -413,15 +445,16 @@ struct Testing : family_testing::Words {
 
     struct SeriesSetup {
         Interval interval;
-        std::vector<int32_t> n;  // weight array extents; empty: random
-        int tables;              // 0: Chebyshev T = max n, 1: Chebyshev T = max n + 2,
-                                 // 2: random r x c larger than needed, 3: square roots
+        std::vector<int32_t> n;       // weight array extents; empty: random
+        int tables;                   // 0: Chebyshev T = max n, 1: Chebyshev T = max n + 2,
+                                      // 2: random r x c larger than needed, 3: square roots
         std::vector<int32_t> points;  // query lengths (grid form) or p_1 .. p_{D+1}
         bool specials;
         int nlhs;
     };
 
-    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r, const SeriesSetup& setup) {
+    static golden::Case golden_case(const ModuleConfig& c, golden_values::Rng& r,
+                                    const SeriesSetup& setup) {
         using namespace golden_values;
         const int D = c.d, K = c.k;
         const bool array = c.q == 'F';
@@ -435,9 +468,17 @@ struct Testing : family_testing::Words {
             double lo = -1, hi = 1;
             switch (setup.interval) {
                 case Interval::unit: break;
-                case Interval::shifted: lo = r.uniform(-3, 1); hi = lo + r.uniform(0.5, 4); break;
-                case Interval::reversed: lo = 2; hi = -1.5; break;
-                case Interval::degenerate: if (d == 0) lo = hi = 0.5; break;  // lo = hi
+                case Interval::shifted:
+                    lo = r.uniform(-3, 1);
+                    hi = lo + r.uniform(0.5, 4);
+                    break;
+                case Interval::reversed:
+                    lo = 2;
+                    hi = -1.5;
+                    break;
+                case Interval::degenerate:
+                    if (d == 0) lo = hi = 0.5;
+                    break;  // lo = hi
             }
             ranges.push_back(lo);
             ranges.push_back(hi);
@@ -500,7 +541,8 @@ struct Testing : family_testing::Words {
         cs.inputs.push_back(doubles({t.rows, t.columns}, t.C));
         cs.inputs.push_back(doubles({t.rows, t.columns}, t.E));
 
-        std::vector<std::vector<double>> R(K, std::vector<double>(static_cast<std::size_t>(points)));
+        std::vector<std::vector<double>> R(K,
+                                           std::vector<double>(static_cast<std::size_t>(points)));
         const double* Wp[4] = {};
         double* Rp[4] = {};
         for (int k = 0; k < K; ++k) {
@@ -520,7 +562,8 @@ struct Testing : family_testing::Words {
                                                   t.C.data(), t.E.data(), Wp);
             shape = M == 1 ? std::vector<int32_t>{setup.points[0], 1} : setup.points;
         }
-        for (int k = 0; k < std::max(setup.nlhs, 1); ++k) cs.outputs.push_back(doubles(shape, R[k]));
+        for (int k = 0; k < std::max(setup.nlhs, 1); ++k)
+            cs.outputs.push_back(doubles(shape, R[k]));
         return cs;
     }
 
@@ -553,7 +596,6 @@ struct Testing : family_testing::Words {
         add({Interval::shifted, {}, 0, points(0, 2), false, K});
         add({Interval::shifted, {}, 1, points(5, 2), true, K - 1});
     }
-
 };
 
 }  // namespace orthoeval

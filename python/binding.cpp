@@ -56,19 +56,19 @@ struct Array {
     int nd = 0;                  // the ndarray's own dimensions and byte strides
     npy_intp shape[NPY_MAXDIMS] = {};
     npy_intp strides[NPY_MAXDIMS] = {};
-    int type = NPY_DOUBLE;       // element type: float64, an integer or bool
+    int type = NPY_DOUBLE;  // element type: float64, an integer or bool
     int item_size = 8;
-    bool swapped = false;        // not in this machine's byte order
-    bool in_place = false;       // column-major native float64: read where it is
-    double held = 0;             // a Python number's value
+    bool swapped = false;   // not in this machine's byte order
+    bool in_place = false;  // column-major native float64: read where it is
+    double held = 0;        // a Python number's value
     bool real_double = false;
-    int count = 2;               // entries of the dimension vector (>= 2)
+    int count = 2;  // entries of the dimension vector (>= 2)
     int64_t extents[NPY_MAXDIMS] = {1, 1};
     int64_t row_count = 1, column_count = 1, element_count = 1;
     // Filled during the call (the entry sees the array as const).
-    mutable double* copy = nullptr;     // host::values' copy of the first `copied` values
+    mutable double* copy = nullptr;  // host::values' copy of the first `copied` values
     mutable int64_t copied = 0;
-    mutable int64_t inexact = -1;       // an integer read that no double holds: its index
+    mutable int64_t inexact = -1;  // an integer read that no double holds: its index
 };
 
 }  // namespace host
@@ -105,7 +105,8 @@ host::Array* wrap_output(PyObject* array) {
 double element(const host::Array& a, const char* p, bool& exact) {
     const int size = a.item_size;
     unsigned char bytes[8];
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(p[a.swapped ? size - 1 - i : i]);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(p[a.swapped ? size - 1 - i : i]);
     if (a.type == NPY_DOUBLE) {
         double x;
         std::memcpy(&x, bytes, 8);
@@ -164,8 +165,8 @@ bool gather_tiles(const host::Array& a, double* destination) {
     if (a.nd < 2 || a.element_count < 1) return false;
     int fast = 0;
     for (int d = 1; d < a.nd; ++d)
-        if (a.shape[d] > 1 && (a.shape[fast] <= 1 ||
-                               std::llabs(a.strides[d]) < std::llabs(a.strides[fast])))
+        if (a.shape[d] > 1 &&
+            (a.shape[fast] <= 1 || std::llabs(a.strides[d]) < std::llabs(a.strides[fast])))
             fast = d;
     if (fast == 0 || a.shape[0] < 2) return false;
     int64_t place[NPY_MAXDIMS];  // column-major position steps of each axis
@@ -185,7 +186,8 @@ bool gather_tiles(const host::Array& a, double* destination) {
             double* out = destination + at + t0 * place[fast];
             for (npy_intp i = 0; i < a.shape[0]; ++i, row += a.strides[0])
                 for (npy_intp t = 0; t < width; ++t)
-                    std::memcpy(out + i + t * place[fast], row + t * a.strides[fast], sizeof(double));
+                    std::memcpy(out + i + t * place[fast], row + t * a.strides[fast],
+                                sizeof(double));
         }
         int d = 1;
         for (; d < a.nd; ++d) {
@@ -232,8 +234,8 @@ const double* values(const Array* a, int64_t count) {
     if (a->in_place) return reinterpret_cast<const double*>(a->base);
     if (a->copy != nullptr && a->copied >= count) return a->copy;
     std::free(a->copy);
-    a->copy = static_cast<double*>(std::malloc(static_cast<std::size_t>(count > 0 ? count : 1) *
-                                               sizeof(double)));
+    a->copy = static_cast<double*>(
+        std::malloc(static_cast<std::size_t>(count > 0 ? count : 1) * sizeof(double)));
     a->copied = a->copy == nullptr ? 0 : count;
     if (a->copy == nullptr) return nullptr;
     gather(*a, a->copy, count);
@@ -246,8 +248,7 @@ const double* values(const Array* a, int64_t count) {
 // when the extents on it fill it. float64 in this machine's byte order,
 // aligned, strides >= 0; anything else (an extent across two axes, negative
 // strides) is left to values().
-const double* strided_values(const Array* a, int count, const int32_t* extents,
-                             int64_t* strides) {
+const double* strided_values(const Array* a, int count, const int32_t* extents, int64_t* strides) {
     if (a->owner == nullptr || a->type != NPY_DOUBLE || a->swapped || a->nd == 0 ||
         reinterpret_cast<uintptr_t>(a->base) % alignof(double) != 0)
         return nullptr;
@@ -286,9 +287,12 @@ double scalar(const Array* a) {
 }
 bool is_real_double(const Array* a) { return a->real_double; }
 
-void copy_from(const Array* a, double* destination, int64_t count) { gather(*a, destination, count); }
+void copy_from(const Array* a, double* destination, int64_t count) {
+    gather(*a, destination, count);
+}
 void copy_to(const double* source, Array* a, int64_t count) {
-    std::memcpy(const_cast<char*>(a->base), source, static_cast<std::size_t>(count) * sizeof(double));
+    std::memcpy(const_cast<char*>(a->base), source,
+                static_cast<std::size_t>(count) * sizeof(double));
 }
 
 int32_t double_class() { return NPY_DOUBLE; }
@@ -355,8 +359,8 @@ std::string described(PyObject* object, const char* what = nullptr) {
         PyErr_Clear();
     }
     if (object != nullptr && PyArray_Check(object)) {
-        PyObject* dtype = PyObject_Str(reinterpret_cast<PyObject*>(
-            PyArray_DESCR(reinterpret_cast<PyArrayObject*>(object))));
+        PyObject* dtype = PyObject_Str(
+            reinterpret_cast<PyObject*>(PyArray_DESCR(reinterpret_cast<PyArrayObject*>(object))));
         const char* d = dtype != nullptr ? PyUnicode_AsUTF8(dtype) : nullptr;
         if (d != nullptr) text += std::string(" of dtype ") + d;
         Py_XDECREF(dtype);
@@ -422,9 +426,11 @@ void read_ndarray(PyObject* object, Argument& argument) {
 // an array of a list or tuple fails.
 bool read_argument(const char* name, PyObject* object, Argument& argument) {
     host::Array& a = argument.array;
-    if (masked_array_type != nullptr && PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(masked_array_type))) {
-        argument.refused_as = "a numpy masked array, whose mask the modules would ignore "
-                              "(pass a.filled(value) or a.data)";
+    if (masked_array_type != nullptr &&
+        PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(masked_array_type))) {
+        argument.refused_as =
+            "a numpy masked array, whose mask the modules would ignore "
+            "(pass a.filled(value) or a.data)";
         return true;
     }
     if (PyArray_Check(object)) {
@@ -463,7 +469,8 @@ bool read_argument(const char* name, PyObject* object, Argument& argument) {
         }
         read_ndarray(array, argument);
         if (!argument.refused_as.empty())
-            argument.refused_as = described(object) + " that numpy reads as " + described(array, "an array");
+            argument.refused_as =
+                described(object) + " that numpy reads as " + described(array, "an array");
         Py_DECREF(array);  // read_ndarray holds its own reference
         return true;
     } else {
@@ -548,8 +555,8 @@ bool check_query_vectors(const gridmex_python::Module& m, std::vector<Argument>&
             std::string shape;
             for (int d = 0; d < a.nd; ++d) shape += (d ? ", " : "") + std::to_string(a.shape[d]);
             raise_refused((std::string(m.name) + ":notAVector").c_str(),
-                          "input " + std::to_string(k + 1) + " (query vector) has shape (" +
-                              shape + "); a query vector has at most one axis longer than 1.");
+                          "input " + std::to_string(k + 1) + " (query vector) has shape (" + shape +
+                              "); a query vector has at most one axis longer than 1.");
             return false;
         }
     }
@@ -636,8 +643,7 @@ PyObject* call_module(const gridmex_python::Module& m, PyObject* const* args, Py
     mexapi::Refusal refusal;
     bool done = false;
     if (read) {
-        Py_BEGIN_ALLOW_THREADS
-        done = m.main(call, refusal);
+        Py_BEGIN_ALLOW_THREADS done = m.main(call, refusal);
         Py_END_ALLOW_THREADS
     }
     int64_t inexact = -1;
@@ -658,7 +664,8 @@ PyObject* call_module(const gridmex_python::Module& m, PyObject* const* args, Py
         if (done)
             raise_refused((std::string(m.name) + ":notRealDouble").c_str(),
                           "input " + std::to_string(inexact_input) + " holds an integer at index " +
-                              std::to_string(inexact) + " (in column-major order) that no double "
+                              std::to_string(inexact) +
+                              " (in column-major order) that no double "
                               "holds exactly.");
         else if (read)
             raise_refused(refusal.id, refusal_message(refusal, in, nargout, nargout_object));
@@ -716,12 +723,13 @@ PyObject* function(PyObject*, PyObject* args) {
         if (std::strcmp(gridmex_python::modules[i].name, name) != 0) continue;
         docs[i] = doc;
         definitions[i].ml_name = gridmex_python::modules[i].name;
-        definitions[i].ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entries[i]));
+        definitions[i].ml_meth =
+            reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entries[i]));
         definitions[i].ml_flags = METH_FASTCALL | METH_KEYWORDS;
         definitions[i].ml_doc = docs[i].c_str();
         PyObject* package = PyUnicode_FromString("gridmex");
-        PyObject* f = package == nullptr ? nullptr
-                                         : PyCFunction_NewEx(&definitions[i], extension, package);
+        PyObject* f =
+            package == nullptr ? nullptr : PyCFunction_NewEx(&definitions[i], extension, package);
         Py_XDECREF(package);
         return f;
     }
@@ -756,19 +764,26 @@ PyMethodDef methods[] = {
      "copies(): the number of input copies made so far (arrays not read in place)."},
     {nullptr, nullptr, 0, nullptr}};
 
-PyModuleDef module_definition = {PyModuleDef_HEAD_INIT, "_gridmex",
-                                 "The modules' entries over numpy arrays (see the package gridmex).",
-                                 -1, methods, nullptr, nullptr, nullptr, nullptr};
+PyModuleDef module_definition = {
+    PyModuleDef_HEAD_INIT,
+    "_gridmex",
+    "The modules' entries over numpy arrays (see the package gridmex).",
+    -1,
+    methods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
 
 // The signature of a module as Python sees it: (role, count, reading, extents)
 // per group, so that the package can name and describe the inputs.
 PyObject* groups_of(const mexapi::Signature& s) {
     PyObject* groups = PyTuple_New(s.group_count);
     for (int g = 0; groups != nullptr && g < s.group_count; ++g)
-        PyTuple_SET_ITEM(groups, g,
-                         Py_BuildValue("(sisi)", s.groups[g].role, s.groups[g].count,
-                                       mexapi::reading_name(s.groups[g].reading),
-                                       s.groups[g].extents));
+        PyTuple_SET_ITEM(
+            groups, g,
+            Py_BuildValue("(sisi)", s.groups[g].role, s.groups[g].count,
+                          mexapi::reading_name(s.groups[g].reading), s.groups[g].extents));
     return groups;
 }
 
@@ -796,8 +811,9 @@ PyMODINIT_FUNC PyInit__gridmex() {
     for (int i = 0; table != nullptr && i < gridmex_python::module_count; ++i) {
         const auto& m = gridmex_python::modules[i];
         const char q[2] = {m.q, 0};
-        PyTuple_SET_ITEM(table, i, Py_BuildValue("(ssiisN)", m.name, m.family, m.d, m.k, q,
-                                                 groups_of(m.signature)));
+        PyTuple_SET_ITEM(
+            table, i,
+            Py_BuildValue("(ssiisN)", m.name, m.family, m.d, m.k, q, groups_of(m.signature)));
     }
     if (table == nullptr || PyModule_AddObject(module, "modules", table) < 0) {
         Py_XDECREF(table);

@@ -130,10 +130,10 @@ bool same_array(const Array& a, const Array& b, std::string& why) {
         const double x = i < a.values.size() ? a.values[i] : 0.0;
         const double y = i < b.values.size() ? b.values[i] : 0.0;
         if (bits(x) != bits(y)) {
-            std::snprintf(text, sizeof text, "value %lu: %.17g (%016llx) expected, %.17g (%016llx) got",
-                          static_cast<unsigned long>(i + 1), x,
-                          static_cast<unsigned long long>(bits(x)), y,
-                          static_cast<unsigned long long>(bits(y)));
+            std::snprintf(
+                text, sizeof text, "value %lu: %.17g (%016llx) expected, %.17g (%016llx) got",
+                static_cast<unsigned long>(i + 1), x, static_cast<unsigned long long>(bits(x)), y,
+                static_cast<unsigned long long>(bits(y)));
             why = text;
             return false;
         }

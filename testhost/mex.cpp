@@ -20,7 +20,8 @@ testhost::Error testhost::last_error() { return error; }
 extern "C" TESTHOST_API void MEXERRMSGIDANDTXT(const char* id, const char* message,
                                                mx_int id_length, mx_int message_length) {
     error.id.assign(id, static_cast<std::size_t>(id_length > 0 ? id_length : 0));
-    error.message.assign(message, static_cast<std::size_t>(message_length > 0 ? message_length : 0));
+    error.message.assign(message,
+                         static_cast<std::size_t>(message_length > 0 ? message_length : 0));
     std::jmp_buf* t = target;
     if (t == nullptr) {
         std::fprintf(stderr, "error raised outside a call: %s\n", error.message.c_str());

@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
         equal += t.equal;
         total += t.total;
     }
-    std::printf("%zu modules, %ld of %ld cases equal bit for bit (%ld refused calls among them, "
-                "%ld with another message), %ld cases of other builds' modules skipped\n",
-                tally.size(), equal, total, refusals, other_messages, skipped);
+    std::printf(
+        "%zu modules, %ld of %ld cases equal bit for bit (%ld refused calls among them, "
+        "%ld with another message), %ld cases of other builds' modules skipped\n",
+        tally.size(), equal, total, refusals, other_messages, skipped);
     if (results && !*results) {
         std::fprintf(stderr, "mexrun: cannot write %s\n", argv[4]);
         return 2;

@@ -27,7 +27,7 @@ struct Array {
 };
 
 Counters counts;
-long fail_at = 0;  // allocation number to refuse, counting from the last fail_allocation
+long fail_at = 0;           // allocation number to refuse, counting from the last fail_allocation
 uint64_t reserve_from = 0;  // blocks from this size are address space only (0: none)
 
 #if !defined(_WIN32)
@@ -198,10 +198,13 @@ TESTHOST_API void MXCOPYREAL8TOPTR700(const double* source, const mx_pointer* de
 }
 
 TESTHOST_API mx_int MXCLASSIDFROMCLASSNAME(const char* name, mx_int length) {
-    static const struct { const char* name; testhost::ClassId id; } names[] = {
-        {"double", testhost::double_class}, {"single", testhost::single_class},
+    static const struct {
+        const char* name;
+        testhost::ClassId id;
+    } names[] = {
+        {"double", testhost::double_class},   {"single", testhost::single_class},
         {"logical", testhost::logical_class}, {"char", testhost::char_class},
-        {"int32", testhost::int32_class}, {"cell", testhost::cell_class},
+        {"int32", testhost::int32_class},     {"cell", testhost::cell_class},
     };
     for (const auto& n : names)
         if (static_cast<std::size_t>(length) == std::strlen(n.name) &&
@@ -211,8 +214,7 @@ TESTHOST_API mx_int MXCLASSIDFROMCLASSNAME(const char* name, mx_int length) {
 }
 
 TESTHOST_API mx_pointer MXCREATENUMERICARRAY700(const mx_int* dimensions, const mx_int* extents,
-                                                const mx_int* class_id,
-                                                const mx_int* complexity) {
+                                                const mx_int* class_id, const mx_int* complexity) {
     if (!testhost::allocation_allowed()) return 0;
     std::vector<mx_int> e(extents, extents + (*dimensions > 0 ? *dimensions : 0));
     return testhost::created(static_cast<testhost::ClassId>(*class_id), e, *complexity != 0);
@@ -232,8 +234,8 @@ TESTHOST_API void* __wrap_malloc(std::size_t bytes) {
     using namespace testhost;
     if (!allocation_allowed()) return nullptr;
     const bool reserved = reserve_from > 0 && bytes >= reserve_from;
-    void* p = reserved ? mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                              -1, 0)
+    void* p = reserved ? mmap(nullptr, bytes, PROT_NONE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
                        : std::malloc(bytes > 0 ? bytes : 1);
     if (p == nullptr || p == MAP_FAILED) return nullptr;
     blocks()[p] = Block{bytes, reserved};

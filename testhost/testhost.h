@@ -26,9 +26,21 @@ using Handle = intptr_t;
 
 // Class identifiers, numbered as the host numbers them.
 enum ClassId : int32_t {
-    unknown_class = 0, cell_class = 1, struct_class = 2, logical_class = 3, char_class = 4,
-    double_class = 6, single_class = 7, int8_class = 8, uint8_class = 9, int16_class = 10,
-    uint16_class = 11, int32_class = 12, uint32_class = 13, int64_class = 14, uint64_class = 15,
+    unknown_class = 0,
+    cell_class = 1,
+    struct_class = 2,
+    logical_class = 3,
+    char_class = 4,
+    double_class = 6,
+    single_class = 7,
+    int8_class = 8,
+    uint8_class = 9,
+    int16_class = 10,
+    uint16_class = 11,
+    int32_class = 12,
+    uint32_class = 13,
+    int64_class = 14,
+    uint64_class = 15,
 };
 
 // A real double array with the given extents and values (column-major; missing
@@ -37,7 +49,7 @@ TESTHOST_API Handle make_double(const std::vector<int32_t>& extents,
                                 const std::vector<double>& values);
 TESTHOST_API Handle row(const std::vector<double>& values);     // 1 x n
 TESTHOST_API Handle column(const std::vector<double>& values);  // n x 1
-TESTHOST_API Handle scalar(double value);                        // 1 x 1
+TESTHOST_API Handle scalar(double value);                       // 1 x 1
 // Arrays that a module must refuse: another class (zero-filled), complex or sparse.
 TESTHOST_API Handle make_class(ClassId class_id, const std::vector<int32_t>& extents);
 TESTHOST_API Handle make_complex(const std::vector<int32_t>& extents);

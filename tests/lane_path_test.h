@@ -39,6 +39,6 @@ inline std::string name_of(const ::testing::TestParamInfo<numeric::LanePath>& in
 
 }  // namespace lane_path_test
 
-#define LANE_PATH_TESTS(Suite)                                                \
+#define LANE_PATH_TESTS(Suite)                                                           \
     INSTANTIATE_TEST_SUITE_P(Paths, Suite, ::testing::ValuesIn(numeric::all_lane_paths), \
                              lane_path_test::name_of)

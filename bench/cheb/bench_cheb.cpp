@@ -40,21 +40,24 @@ void BM_chebfit_2d_33x33(benchmark::State& state) { fit(state, {33, 33}); }
 // orthocoef21's kernel on the same 33 x 33 nodes, all 33 x 33 coefficients.
 void BM_orthocoef21_33x33(benchmark::State& state) {
     const int32_t n[2] = {33, 33}, m[2] = {33, 33}, T = 34;
-    const std::vector<double> C = chebyshev_tables::coefficient_table(T), E = chebyshev_tables::exponent_table(T),
+    const std::vector<double> C = chebyshev_tables::coefficient_table(T),
+                              E = chebyshev_tables::exponent_table(T),
                               X = chebyshev_tables::abscissa_table(T);
     const std::vector<double> F = random_values(33 * 33, -1, 1, 2);
     std::vector<double> W(33 * 33), scratch(orthocoef::projection_scratch_size(2, n, m, T));
     const double* Fp[1] = {F.data()};
     double* Wp[1] = {W.data()};
     for (auto _ : state) {
-        orthocoef::project_weights(2, 1, Wp, n, m, T, Fp, C.data(), E.data(), X.data(), scratch.data());
+        orthocoef::project_weights(2, 1, Wp, n, m, T, Fp, C.data(), E.data(), X.data(),
+                                   scratch.data());
         benchmark::DoNotOptimize(W.data());
     }
 }
 
 void BM_chebval_2d_16x16_1e6(benchmark::State& state) {
     const int32_t n[2] = {16, 16};
-    const std::vector<double> C = random_values(256, -1, 1, 3), x = random_values(1000000, -1, 1, 4),
+    const std::vector<double> C = random_values(256, -1, 1, 3),
+                              x = random_values(1000000, -1, 1, 4),
                               y = random_values(1000000, -1, 1, 5);
     const double a[2] = {-1, -1}, b[2] = {1, 1};
     const double* X[2] = {x.data(), y.data()};

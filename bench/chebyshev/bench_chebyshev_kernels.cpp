@@ -26,70 +26,70 @@ enum class Baseline { none, literal, literal_libm };
 const char* const names[] = {"kernel", "literal", "literal_libm"};
 
 void series(benchmark::State& state, Baseline which, int D, int32_t n) {
-  const SeriesWorkload w(D, n, 1, 1, series_points);
-  auto scratch = kernel_scratch(w);
-  auto result = results_for(w);
-  if (which == Baseline::none) {
-    auto literal = results_for(w);
-    run_kernel(w, result, scratch.data());
-    run_literal<literal_series::NumericPow>(w, literal);
-    state.counters["same_bits"] = same_bits(result, literal);
-  }
-  for (auto _ : state) {
-    if (which == Baseline::none)
-      run_kernel(w, result, scratch.data());
-    else if (which == Baseline::literal)
-      run_literal<literal_series::NumericPow>(w, result);
-    else
-      run_literal<literal_series::LibraryPow>(w, result);
-    benchmark::DoNotOptimize(result[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = w.points;
+    const SeriesWorkload w(D, n, 1, 1, series_points);
+    auto scratch = kernel_scratch(w);
+    auto result = results_for(w);
+    if (which == Baseline::none) {
+        auto literal = results_for(w);
+        run_kernel(w, result, scratch.data());
+        run_literal<literal_series::NumericPow>(w, literal);
+        state.counters["same_bits"] = same_bits(result, literal);
+    }
+    for (auto _ : state) {
+        if (which == Baseline::none)
+            run_kernel(w, result, scratch.data());
+        else if (which == Baseline::literal)
+            run_literal<literal_series::NumericPow>(w, result);
+        else
+            run_literal<literal_series::LibraryPow>(w, result);
+        benchmark::DoNotOptimize(result[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = w.points;
 }
 
 void projection(benchmark::State& state, Baseline which, int32_t size) {
-  const ProjectionWorkload w(size, size, 1);
-  auto scratch = kernel_scratch(w);
-  auto result = weights_for(w);
-  if (which == Baseline::none) {
-    auto literal = weights_for(w);
-    run_kernel(w, result, scratch.data());
-    run_literal(w, literal);
-    state.counters["same_bits"] = same_bits(result, literal);
-  }
-  for (auto _ : state) {
-    if (which == Baseline::none)
-      run_kernel(w, result, scratch.data());
-    else
-      run_literal(w, result);
-    benchmark::DoNotOptimize(result[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(w.weights());
+    const ProjectionWorkload w(size, size, 1);
+    auto scratch = kernel_scratch(w);
+    auto result = weights_for(w);
+    if (which == Baseline::none) {
+        auto literal = weights_for(w);
+        run_kernel(w, result, scratch.data());
+        run_literal(w, literal);
+        state.counters["same_bits"] = same_bits(result, literal);
+    }
+    for (auto _ : state) {
+        if (which == Baseline::none)
+            run_kernel(w, result, scratch.data());
+        else
+            run_literal(w, result);
+        benchmark::DoNotOptimize(result[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(w.weights());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int D : {2, 3})
-    for (int32_t n : {8, 16})
-      for (Baseline which : {Baseline::none, Baseline::literal, Baseline::literal_libm}) {
-        const std::string name = std::string("series/") + names[int(which)] + "/D:" +
-                                 std::to_string(D) + "/n:" + std::to_string(n);
-        benchmark::RegisterBenchmark(name.c_str(), series, which, D, n)
-            ->Unit(benchmark::kMillisecond);
-      }
-  for (int32_t size : {16, 24})
-    for (Baseline which : {Baseline::none, Baseline::literal}) {
-      const std::string name =
-          std::string("projection/") + names[int(which)] + "/m:" + std::to_string(size);
-      benchmark::RegisterBenchmark(name.c_str(), projection, which, size)
-          ->Unit(benchmark::kMillisecond);
-    }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    for (int D : {2, 3})
+        for (int32_t n : {8, 16})
+            for (Baseline which : {Baseline::none, Baseline::literal, Baseline::literal_libm}) {
+                const std::string name = std::string("series/") + names[int(which)] +
+                                         "/D:" + std::to_string(D) + "/n:" + std::to_string(n);
+                benchmark::RegisterBenchmark(name.c_str(), series, which, D, n)
+                    ->Unit(benchmark::kMillisecond);
+            }
+    for (int32_t size : {16, 24})
+        for (Baseline which : {Baseline::none, Baseline::literal}) {
+            const std::string name =
+                std::string("projection/") + names[int(which)] + "/m:" + std::to_string(size);
+            benchmark::RegisterBenchmark(name.c_str(), projection, which, size)
+                ->Unit(benchmark::kMillisecond);
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

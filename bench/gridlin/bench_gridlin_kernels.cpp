@@ -64,8 +64,8 @@ struct Workload {
     void run_reference(double* out) const {
         const double* V[1] = {values.data()};
         double* R[1] = {out};
-        gridlin_reference::multilinear_batch(D, M, 1, n.data(), g.data(), scalars.data(),
-                                             m.data(), q.data(), V, R);
+        gridlin_reference::multilinear_batch(D, M, 1, n.data(), g.data(), scalars.data(), m.data(),
+                                             q.data(), V, R);
     }
 };
 
@@ -75,8 +75,9 @@ Workload make_workload(const benchmark::State& state) {
 }
 
 void report(benchmark::State& state, const Workload& w) {
-    state.counters["seconds_per_point"] = benchmark::Counter(
-        double(w.points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_point"] =
+        benchmark::Counter(double(w.points), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
 void kernel_on(benchmark::State& state, numeric::LanePath path) {

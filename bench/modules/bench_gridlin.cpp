@@ -29,161 +29,161 @@ namespace module_bench {
 namespace {
 
 void add_inputs(const GridWorkload& w, Inputs& in) {
-  for (const auto& grid : w.grids) in.add(testhost::row(grid));
-  for (double s : w.scalars) in.add(testhost::scalar(s));
-  for (const auto& query : w.queries) in.add(testhost::column(query));
-  for (const auto& values : w.values) in.add(testhost::make_double(w.n, values));
+    for (const auto& grid : w.grids) in.add(testhost::row(grid));
+    for (double s : w.scalars) in.add(testhost::scalar(s));
+    for (const auto& query : w.queries) in.add(testhost::column(query));
+    for (const auto& values : w.values) in.add(testhost::make_double(w.n, values));
 }
 
 void module_call(benchmark::State& state, std::string name, int D, int K, int M, int32_t nodes) {
-  std::unique_ptr<testhost::Module> module;
-  try {
-    module = std::make_unique<testhost::Module>(module_path(name));
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  const GridWorkload w(D, K, M, nodes);
-  Inputs in;
-  add_inputs(w, in);
-  std::string error;
-  std::vector<std::vector<double>> outputs;
-  if (!call(*module, K, in, error, &outputs)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto literal = w.results();
-  run_plain_literal(w, literal);  // itself checked against the reference by plain_run
-  state.counters["same_bits"] = same_bits(outputs, literal);
-  for (auto _ : state)
-    if (!call(*module, K, in, error)) {
-      state.SkipWithError(error.c_str());
-      break;
+    std::unique_ptr<testhost::Module> module;
+    try {
+        module = std::make_unique<testhost::Module>(module_path(name));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-  state.counters["points"] = static_cast<double>(w.points);
+    const GridWorkload w(D, K, M, nodes);
+    Inputs in;
+    add_inputs(w, in);
+    std::string error;
+    std::vector<std::vector<double>> outputs;
+    if (!call(*module, K, in, error, &outputs)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto literal = w.results();
+    run_plain_literal(w, literal);  // itself checked against the reference by plain_run
+    state.counters["same_bits"] = same_bits(outputs, literal);
+    for (auto _ : state)
+        if (!call(*module, K, in, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    state.counters["points"] = static_cast<double>(w.points);
 }
 
 void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
-  const GridWorkload w(D, K, M, nodes, sorted);
-  auto results = w.results();
-  for (auto _ : state) {
-    run_literal(w, results);
-    benchmark::DoNotOptimize(results[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(w.points);
+    const GridWorkload w(D, K, M, nodes, sorted);
+    auto results = w.results();
+    for (auto _ : state) {
+        run_literal(w, results);
+        benchmark::DoNotOptimize(results[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(w.points);
 }
 
 void plain_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-  const GridWorkload w(D, K, M, nodes);
-  auto results = w.results(), literal = w.results();
-  run_plain_literal(w, results);
-  run_literal(w, literal);
-  state.counters["same_bits"] = same_bits(results, literal);
-  for (auto _ : state) {
+    const GridWorkload w(D, K, M, nodes);
+    auto results = w.results(), literal = w.results();
     run_plain_literal(w, results);
-    benchmark::DoNotOptimize(results[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(w.points);
+    run_literal(w, literal);
+    state.counters["same_bits"] = same_bits(results, literal);
+    for (auto _ : state) {
+        run_plain_literal(w, results);
+        benchmark::DoNotOptimize(results[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(w.points);
 }
 
 void o3loop_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-  const GridWorkload w(D, K, M, nodes);
-  auto results = w.results(), literal = w.results();
-  run_plain_loop(w, results);
-  run_plain_literal(w, literal);
-  state.counters["same_bits"] = same_bits(results, literal);
-  for (auto _ : state) {
+    const GridWorkload w(D, K, M, nodes);
+    auto results = w.results(), literal = w.results();
     run_plain_loop(w, results);
-    benchmark::DoNotOptimize(results[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(w.points);
+    run_plain_literal(w, literal);
+    state.counters["same_bits"] = same_bits(results, literal);
+    for (auto _ : state) {
+        run_plain_loop(w, results);
+        benchmark::DoNotOptimize(results[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(w.points);
 }
 
 // Copies as many bytes as the K results of 10^6 points take.
 void floor_run(benchmark::State& state, int K) {
-  const std::size_t points = 1000000;
-  std::vector<double> source(points, 0.5);
-  std::vector<std::vector<double>> results(K, std::vector<double>(points));
-  std::vector<double*> R;
-  for (auto& r : results) R.push_back(r.data());
-  for (auto _ : state) {
-    plain_loop::streaming_floor(source.data(), R.data(), K, points * sizeof(double));
-    benchmark::DoNotOptimize(R[0]);
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(points);
+    const std::size_t points = 1000000;
+    std::vector<double> source(points, 0.5);
+    std::vector<std::vector<double>> results(K, std::vector<double>(points));
+    std::vector<double*> R;
+    for (auto& r : results) R.push_back(r.data());
+    for (auto _ : state) {
+        plain_loop::streaming_floor(source.data(), R.data(), K, points * sizeof(double));
+        benchmark::DoNotOptimize(R[0]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(points);
 }
 
 void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
-  const GridWorkload w(D, K, M, nodes, sorted);
-  auto results = w.results(), literal = w.results();
-  run_kernel(w, results);
-  run_plain_literal(w, literal);
-  state.counters["same_bits"] = same_bits(results, literal);
-  for (auto _ : state) {
+    const GridWorkload w(D, K, M, nodes, sorted);
+    auto results = w.results(), literal = w.results();
     run_kernel(w, results);
-    benchmark::DoNotOptimize(results[0].data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(w.points);
+    run_plain_literal(w, literal);
+    state.counters["same_bits"] = same_bits(results, literal);
+    for (auto _ : state) {
+        run_kernel(w, results);
+        benchmark::DoNotOptimize(results[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(w.points);
 }
 
 std::string config(int D, int K, int M, int32_t nodes) {
-  return "D:" + std::to_string(D) + "/K:" + std::to_string(K) + "/M:" + std::to_string(M) +
-         "/nodes:" + std::to_string(nodes);
+    return "D:" + std::to_string(D) + "/K:" + std::to_string(K) + "/M:" + std::to_string(M) +
+           "/nodes:" + std::to_string(nodes);
 }
 
 }  // namespace
 
 void register_gridlin_benchmarks() {
-  constexpr int32_t few = 20, many = 2000;
-  auto add = [](const std::string& name, auto function, auto... args) {
-    benchmark::RegisterBenchmark(name.c_str(), function, args...)->Unit(benchmark::kMillisecond);
-  };
-  // The kernel alone, K = 1, as the starting point was measured.
-  std::set<std::tuple<int, int, int>> configs;
-  for (int D = 2; D <= 5; ++D)
-    for (int M = 1; M <= 2; ++M) {
-      configs.insert({D, 1, M});
-      add("kernel/gridlin/" + config(D, 1, M, few), kernel_run, D, 1, M, few, false);
+    constexpr int32_t few = 20, many = 2000;
+    auto add = [](const std::string& name, auto function, auto... args) {
+        benchmark::RegisterBenchmark(name.c_str(), function, args...)
+            ->Unit(benchmark::kMillisecond);
+    };
+    // The kernel alone, K = 1, as the starting point was measured.
+    std::set<std::tuple<int, int, int>> configs;
+    for (int D = 2; D <= 5; ++D)
+        for (int M = 1; M <= 2; ++M) {
+            configs.insert({D, 1, M});
+            add("kernel/gridlin/" + config(D, 1, M, few), kernel_run, D, 1, M, few, false);
+        }
+    for (const char* family : {"gridlin", "gridlind"})
+        for (const ModuleConfig* c : modules_of(family)) {
+            const int M = c->q - '0';
+            configs.insert({c->d, c->k, M});
+            add("module/" + std::string(c->name) + "/nodes:20", module_call, std::string(c->name),
+                c->d, c->k, M, few);
+        }
+    std::set<int> result_counts;
+    for (const auto& [D, K, M] : configs) {
+        add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
+        add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few);
+        add("o3loop/gridlin/" + config(D, K, M, few), o3loop_run, D, K, M, few);
+        result_counts.insert(K);
     }
-  for (const char* family : {"gridlin", "gridlind"})
-    for (const ModuleConfig* c : modules_of(family)) {
-      const int M = c->q - '0';
-      configs.insert({c->d, c->k, M});
-      add("module/" + std::string(c->name) + "/nodes:20", module_call, std::string(c->name),
-          c->d, c->k, M, few);
-    }
-  std::set<int> result_counts;
-  for (const auto& [D, K, M] : configs) {
-    add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
-    add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few);
-    add("o3loop/gridlin/" + config(D, K, M, few), o3loop_run, D, K, M, few);
-    result_counts.insert(K);
-  }
-  // The floor is the same for M = 1 and 2: 10^6 results per node array.
-  for (int K : result_counts)
-    add("floor/gridlin/K:" + std::to_string(K), floor_run, K);
+    // The floor is the same for M = 1 and 2: 10^6 results per node array.
+    for (int K : result_counts) add("floor/gridlin/K:" + std::to_string(K), floor_run, K);
 
-  // Cost per point against the number of nodes: D = 2, K = 1. Sorted query
-  // vectors show how much of the growth is the spread of random accesses
-  // over the larger node array.
-  for (int M : {1, 2}) {
-    add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
-    add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many);
-    add("o3loop/gridlin/" + config(2, 1, M, many), o3loop_run, 2, 1, M, many);
-    for (int32_t nodes : {few, many})
-      add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
-          true);
-  }
-  for (const char* family : {"gridlin", "gridlind"})
-    for (const ModuleConfig* c : modules_of(family))
-      if (c->d == 2 && c->k == 1)
-        add("module/" + std::string(c->name) + "/nodes:2000", module_call, std::string(c->name),
-            2, 1, c->q - '0', many);
+    // Cost per point against the number of nodes: D = 2, K = 1. Sorted query
+    // vectors show how much of the growth is the spread of random accesses
+    // over the larger node array.
+    for (int M : {1, 2}) {
+        add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
+        add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many);
+        add("o3loop/gridlin/" + config(2, 1, M, many), o3loop_run, 2, 1, M, many);
+        for (int32_t nodes : {few, many})
+            add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
+                true);
+    }
+    for (const char* family : {"gridlin", "gridlind"})
+        for (const ModuleConfig* c : modules_of(family))
+            if (c->d == 2 && c->k == 1)
+                add("module/" + std::string(c->name) + "/nodes:2000", module_call,
+                    std::string(c->name), 2, 1, c->q - '0', many);
 }
 
 }  // namespace module_bench

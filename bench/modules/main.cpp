@@ -8,11 +8,11 @@ void register_chebyshev_benchmarks();
 }  // namespace module_bench
 
 int main(int argc, char** argv) {
-  module_bench::register_gridlin_benchmarks();
-  module_bench::register_chebyshev_benchmarks();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    module_bench::register_gridlin_benchmarks();
+    module_bench::register_chebyshev_benchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

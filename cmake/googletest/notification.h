@@ -8,16 +8,16 @@ namespace testing {
 namespace internal {
 
 class Notification {
- public:
-  Notification();
-  ~Notification();
-  Notification(const Notification&) = delete;
-  Notification& operator=(const Notification&) = delete;
-  void Notify();
-  void WaitForNotification();
+public:
+    Notification();
+    ~Notification();
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
+    void Notify();
+    void WaitForNotification();
 
- private:
-  void* event_;
+private:
+    void* event_;
 };
 
 }  // namespace internal

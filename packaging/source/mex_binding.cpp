@@ -58,8 +58,8 @@ Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) 
     mwSize sizes[16];
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mwSize>(extents[i]);
     try {
-        return reinterpret_cast<Array*>(mxCreateNumericArray(static_cast<mwSize>(dimensions), sizes,
-                                                             static_cast<mxClassID>(class_id), mxREAL));
+        return reinterpret_cast<Array*>(mxCreateNumericArray(
+            static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

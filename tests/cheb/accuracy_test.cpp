@@ -46,9 +46,12 @@ const std::vector<Record>& records() {
             std::istringstream s(line);
             std::vector<std::string> w;
             for (std::string x; s >> x;) w.push_back(x);
-            const bool head = w[0] == "fit" || w[0] == "val" || w[0] == "fit3" || w[0] == "fac3" || w[0] == "val3";
-            if (head) r.push_back({w, {}});
-            else r.back().rows.push_back(w);
+            const bool head = w[0] == "fit" || w[0] == "val" || w[0] == "fit3" || w[0] == "fac3" ||
+                              w[0] == "val3";
+            if (head)
+                r.push_back({w, {}});
+            else
+                r.back().rows.push_back(w);
         }
         return r;
     }();
@@ -82,7 +85,8 @@ double axis_bound(int32_t n) {
     return 15 * std::log2(double(n)) + 6.0 * odd_leaf(n) + 20;
 }
 
-std::vector<double> fit1(const std::string& f, int32_t n, std::vector<double>& x, std::vector<double>& F) {
+std::vector<double> fit1(const std::string& f, int32_t n, std::vector<double>& x,
+                         std::vector<double>& F) {
     double a, b;
     interval(f, a, b);
     x.resize(n);
@@ -119,12 +123,14 @@ TEST(ChebAccuracy, CoefficientsWithinTheStatedBound) {
             within_ulp += err <= std::fabs(std::nextafter(want, 2 * want + 1) - want);
             worst[f][n] = std::fmax(worst[f][n], err / scale);
             if (!(err <= bound + u * std::fabs(want)) && failures++ < 10)
-                ADD_FAILURE() << f << " n = " << n << " j = " << j << ": error " << err << ", bound " << bound;
+                ADD_FAILURE() << f << " n = " << n << " j = " << j << ": error " << err
+                              << ", bound " << bound;
         }
     }
     EXPECT_GT(checked, 4000);
     EXPECT_EQ(failures, 0);
-    std::printf("coefficients: %d checked, %d correctly rounded, %d within one ulp\n", checked, exact, within_ulp);
+    std::printf("coefficients: %d checked, %d correctly rounded, %d within one ulp\n", checked,
+                exact, within_ulp);
     std::printf("largest error / (u max|F|) by n:\n%6s", "n");
     for (const auto& [f, by_n] : worst) std::printf("%8s", f.c_str());
     std::printf("\n");
@@ -151,7 +157,8 @@ TEST(ChebAccuracy, ValuesWithinTheStatedBound) {
         const int32_t n = std::stoi(r.head[2]);
         std::vector<double> c;
         for (int32_t j = 0; j < n; ++j)
-            c.push_back(r.head[1] == "geometric" ? std::ldexp(1.0, -j) : 1.0 / ((j + 1.0) * (j + 1.0)));
+            c.push_back(r.head[1] == "geometric" ? std::ldexp(1.0, -j)
+                                                 : 1.0 / ((j + 1.0) * (j + 1.0)));
         const double a = -1, b = 1, bound = value_bound(c);
         for (const auto& row : r.rows) {
             const double x = from_hex(row[0]), want = from_hex(row[1]);
@@ -163,13 +170,14 @@ TEST(ChebAccuracy, ValuesWithinTheStatedBound) {
             exact += got == want;
             worst = std::fmax(worst, err / bound);
             if (!(err <= bound + u * std::fabs(want)) && failures++ < 10)
-                ADD_FAILURE() << "n = " << n << " x = " << x << ": error " << err << ", bound " << bound;
+                ADD_FAILURE() << "n = " << n << " x = " << x << ": error " << err << ", bound "
+                              << bound;
         }
     }
     EXPECT_GT(checked, 400);
     EXPECT_EQ(failures, 0);
-    std::printf("values: %d checked, %d correctly rounded; largest error %.3g of the bound\n", checked, exact,
-                worst);
+    std::printf("values: %d checked, %d correctly rounded; largest error %.3g of the bound\n",
+                checked, exact, worst);
 }
 
 // chebfit then chebval at the points gives F back: within the value bound
@@ -194,7 +202,8 @@ TEST(ChebAccuracy, FitThenValueReturnsF) {
         const double bound = value_bound(C) + n * 2 * axis_bound(n) * u * max_abs(F) + moved;
         for (int32_t k = 0; k < n; ++k)
             if (!(std::fabs(V[k] - F[k]) <= bound) && failures++ < 10)
-                ADD_FAILURE() << f << " n = " << n << " k = " << k << ": " << V[k] << " for " << F[k];
+                ADD_FAILURE() << f << " n = " << n << " k = " << k << ": " << V[k] << " for "
+                              << F[k];
     }
     EXPECT_EQ(failures, 0);
 }
@@ -216,23 +225,29 @@ TEST(ChebAccuracy, ThreeDimensionsWithinTheStatedBounds) {
             std::vector<double> F;
             for (int32_t k = 0; k < n[2]; ++k)
                 for (int32_t j = 0; j < n[1]; ++j)
-                    for (int32_t i = 0; i < n[0]; ++i) F.push_back((factor[0][i] * factor[1][j]) * factor[2][k]);
+                    for (int32_t i = 0; i < n[0]; ++i)
+                        F.push_back((factor[0][i] * factor[1][j]) * factor[2][k]);
             std::vector<double> C(F.size()), scratch(cheb::fit_scratch_size(3, n));
             cheb::chebfit(3, n, F.data(), C.data(), scratch.data());
-            const double bound = (2 * axis_bound(n[0]) + 4 * axis_bound(n[1]) + 8 * axis_bound(n[2])) * u * max_abs(F);
+            const double bound =
+                (2 * axis_bound(n[0]) + 4 * axis_bound(n[1]) + 8 * axis_bound(n[2])) * u *
+                max_abs(F);
             for (const auto& row : r.rows) {
-                const int64_t at = std::stoi(row[0]) + n[0] * (std::stoi(row[1]) + int64_t(n[1]) * std::stoi(row[2]));
+                const int64_t at = std::stoi(row[0]) +
+                                   n[0] * (std::stoi(row[1]) + int64_t(n[1]) * std::stoi(row[2]));
                 const double want = from_hex(row[3]), err = std::fabs(C[at] - want);
                 ++checked;
                 if (!(err <= bound + u * std::fabs(want)) && failures++ < 10)
-                    ADD_FAILURE() << "3-D " << n[0] << "x" << n[1] << "x" << n[2] << ": error " << err;
+                    ADD_FAILURE() << "3-D " << n[0] << "x" << n[1] << "x" << n[2] << ": error "
+                                  << err;
             }
             continue;
         }
         // val3: coefficients (f1 x f2) x f3 of the committed 17-bit factors (exact products).
         std::vector<double> f[3];
         for (const Record& q : records())
-            if (q.head[0] == "fac3" && q.head[1] == r.head[1] && q.head[2] == r.head[2] && q.head[3] == r.head[3])
+            if (q.head[0] == "fac3" && q.head[1] == r.head[1] && q.head[2] == r.head[2] &&
+                q.head[3] == r.head[3])
                 for (const auto& row : q.rows) f[std::stoi(q.head[4])].push_back(from_hex(row[1]));
         std::vector<double> C;
         double bound = 0;
@@ -240,7 +255,9 @@ TEST(ChebAccuracy, ThreeDimensionsWithinTheStatedBounds) {
             for (int32_t j = 0; j < n[1]; ++j)
                 for (int32_t i = 0; i < n[0]; ++i) {
                     C.push_back((f[0][i] * f[1][j]) * f[2][k]);
-                    bound += std::fabs(C.back()) * (double(i + 1) * (i + 1) + double(j + 1) * (j + 1) + double(k + 1) * (k + 1));
+                    bound +=
+                        std::fabs(C.back()) * (double(i + 1) * (i + 1) + double(j + 1) * (j + 1) +
+                                               double(k + 1) * (k + 1));
                 }
         bound *= 8 * u;
         for (const auto& row : r.rows) {
@@ -252,7 +269,8 @@ TEST(ChebAccuracy, ThreeDimensionsWithinTheStatedBounds) {
             ++checked;
 
             if (!(std::fabs(got - want) <= bound + u * std::fabs(want)) && failures++ < 10)
-                ADD_FAILURE() << "3-D values " << n[0] << "x" << n[1] << "x" << n[2] << ": " << got << " for " << want;
+                ADD_FAILURE() << "3-D values " << n[0] << "x" << n[1] << "x" << n[2] << ": " << got
+                              << " for " << want;
         }
     }
     EXPECT_GT(checked, 300);

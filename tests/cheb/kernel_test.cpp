@@ -61,8 +61,8 @@ TEST(ChebKernels, PointsMatchTheReference) {
 // leaves of every kind, sizes the table serves and sizes it does not.
 TEST(ChebKernels, FitMatchesTheReferenceInOneDimension) {
     std::mt19937 rng(1);
-    for (int32_t n : {1, 2, 3, 8, 14, 15, 16, 17, 18, 20, 30, 32, 33, 40, 48, 64, 96, 100, 128, 250,
-                      1000, 1024, 2048, 2049, 4096, 6144}) {
+    for (int32_t n : {1,  2,  3,  8,  14,  15,  16,  17,   18,   20,   30,   32,   33,
+                      40, 48, 64, 96, 100, 128, 250, 1000, 1024, 2048, 2049, 4096, 6144}) {
         const std::vector<double> F = random_values(rng, n, -3, 3);
         std::vector<double> C(F.size()), scratch(cheb::fit_scratch_size(1, &n));
         cheb::chebfit(1, &n, F.data(), C.data(), scratch.data());
@@ -73,7 +73,8 @@ TEST(ChebKernels, FitMatchesTheReferenceInOneDimension) {
 TEST(ChebKernels, FitMatchesTheReferenceInEveryDimension) {
     std::mt19937 rng(2);
     const std::vector<std::vector<int32_t>> shapes = {
-        {16, 3}, {5, 32}, {33, 33}, {1, 7}, {18, 1}, {4, 16, 3}, {2, 3, 4, 5}, {3, 2, 16, 2, 3}, {1, 1, 1, 1, 1}};
+        {16, 3},    {5, 32},      {33, 33},         {1, 7},         {18, 1},
+        {4, 16, 3}, {2, 3, 4, 5}, {3, 2, 16, 2, 3}, {1, 1, 1, 1, 1}};
     for (const auto& n : shapes) {
         const std::vector<double> F = random_values(rng, product(n), -2, 2);
         std::vector<double> C(F.size()), scratch(cheb::fit_scratch_size(int(n.size()), n.data()));
@@ -113,7 +114,8 @@ TEST(ChebKernels, ValAndGridMatchTheReferenceAndEachOther) {
         EXPECT_EQ(mismatches(R, cheb_reference::val(n, C, a, b, points)), 0) << D << "-D val";
         std::vector<double> G(static_cast<std::size_t>(product(m)));
         std::vector<double> scratch(cheb::grid_scratch_size(D, n.data(), m.data()));
-        cheb::chebgrid(D, n.data(), C.data(), a.data(), b.data(), m.data(), gp.data(), G.data(), scratch.data());
+        cheb::chebgrid(D, n.data(), C.data(), a.data(), b.data(), m.data(), gp.data(), G.data(),
+                       scratch.data());
         EXPECT_EQ(mismatches(G, cheb_reference::grid(n, C, a, b, grid)), 0) << D << "-D grid";
         // chebval at every point of the grid
         std::vector<std::vector<double>> spread(D);
@@ -127,7 +129,8 @@ TEST(ChebKernels, ValAndGridMatchTheReferenceAndEachOther) {
         std::vector<const double*> sp;
         for (auto& s : spread) sp.push_back(s.data());
         std::vector<double> V(G.size());
-        cheb::chebval(D, n.data(), C.data(), a.data(), b.data(), int64_t(G.size()), sp.data(), V.data());
+        cheb::chebval(D, n.data(), C.data(), a.data(), b.data(), int64_t(G.size()), sp.data(),
+                      V.data());
         EXPECT_EQ(mismatches(V, G), 0) << D << "-D val at the grid";
     }
 }
@@ -141,7 +144,8 @@ TEST(ChebKernels, WorkedCases) {
         for (int32_t k = 0; k < n; ++k) F[k] = 4 * x[k] * x[k] * x[k] - 3 * x[k];  // T_3
         std::vector<double> scratch(cheb::fit_scratch_size(1, &n));
         cheb::chebfit(1, &n, F.data(), C.data(), scratch.data());
-        for (int32_t j = 0; j < n; ++j) EXPECT_NEAR(C[j], j == 3 ? 1.0 : 0.0, 1e-15) << n << " " << j;
+        for (int32_t j = 0; j < n; ++j)
+            EXPECT_NEAR(C[j], j == 3 ? 1.0 : 0.0, 1e-15) << n << " " << j;
     }
     const int32_t n = 4;
     const double C[4] = {0, 0, 0, 1}, a = -1, b = 1, x = 0.5;

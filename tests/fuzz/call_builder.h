@@ -17,14 +17,16 @@ namespace fuzz_calls {
 inline void build_call(Layout& l, ByteSource& s, const BuildOptions& o, CallInputs& c) {
     c.nlhs = static_cast<int>(s.below(static_cast<uint32_t>(l.K + 1)));  // 0 .. K
     if (s.below(4) != 0) c.nlhs = l.K;
-    const bool known = test_families::with_family(l.family, [&](auto family) { family.build(l, s, o, c); });
+    const bool known =
+        test_families::with_family(l.family, [&](auto family) { family.build(l, s, o, c); });
     if (!known) {
         std::fprintf(stderr, "call_builder: no family registers %s\n", l.family.c_str());
         std::abort();
     }
     // Inputs past those read are never looked at, whatever they are (a
     // family that reads optional inputs after them gives its own).
-    if (s.chance(16) && !l.signature.optional_inputs) c.add(class_arg(detail::other_classes[s.below(13)], {2, 3}));
+    if (s.chance(16) && !l.signature.optional_inputs)
+        c.add(class_arg(detail::other_classes[s.below(13)], {2, 3}));
     if (!o.hostile) return;
     if (s.chance(12)) c.nlhs = l.K + 1 + static_cast<int>(s.below(3));
     if (s.chance(12)) c.keep_first(static_cast<int>(s.below(static_cast<uint32_t>(l.inputs()))));

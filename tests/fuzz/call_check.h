@@ -29,7 +29,7 @@ namespace fuzz_calls {
 using Caller = std::function<testhost::Outcome(int nlhs, const std::vector<Handle>& inputs)>;
 
 struct Checked {
-    std::string fault;   // empty: the call behaved
+    std::string fault;  // empty: the call behaved
     bool computed = false;
     std::string reason;  // of a refused call: the part of the id after the colon
     long values = 0;     // output values compared with the reference
@@ -57,7 +57,8 @@ inline std::string describe(const std::vector<int32_t>& dims) {
 
 // The inputs of a call, for a report: class, dimensions and first values.
 inline std::string describe_call(const CallInputs& c) {
-    std::string s = "nlhs " + std::to_string(c.nlhs) + ", " + std::to_string(c.args.size()) + " inputs:";
+    std::string s =
+        "nlhs " + std::to_string(c.nlhs) + ", " + std::to_string(c.args.size()) + " inputs:";
     for (std::size_t k = 0; k < c.args.size(); ++k) {
         const Arg& a = c.args[k];
         s += "\n  " + std::to_string(k + 1) + ": class " +
@@ -116,7 +117,8 @@ inline Checked run_and_check(const Caller& call_module, const std::string& prefi
         for (std::size_t k = 0; k < o.outputs.size(); ++k) {
             const Handle h = o.outputs[k];
             if (static_cast<int>(k) >= e.outputs) {
-                if (h != 0) fail("slot " + std::to_string(k + 1) + " was written; it has no output");
+                if (h != 0)
+                    fail("slot " + std::to_string(k + 1) + " was written; it has no output");
                 continue;
             }
             if (h == 0) {
@@ -153,8 +155,8 @@ inline Checked run_and_check(const Caller& call_module, const std::string& prefi
     for (std::size_t k = 0; k < c.args.size(); ++k) {
         const std::vector<double> now = testhost::values(c.args[k].h);
         if (now.size() != c.args[k].made_with.size() ||
-            (!now.empty() && std::memcmp(now.data(), c.args[k].made_with.data(),
-                                         now.size() * sizeof(double)) != 0))
+            (!now.empty() &&
+             std::memcmp(now.data(), c.args[k].made_with.data(), now.size() * sizeof(double)) != 0))
             fail("input " + std::to_string(k + 1) + " was changed");
     }
     return r;

@@ -55,7 +55,8 @@ struct Seen {
     // The first `count` entries of the dimension vector, 1 past its end.
     std::vector<int64_t> leading(int count) const {
         std::vector<int64_t> e;
-        for (int i = 0; i < count; ++i) e.push_back(i < static_cast<int>(dims.size()) ? dims[i] : 1);
+        for (int i = 0; i < count; ++i)
+            e.push_back(i < static_cast<int>(dims.size()) ? dims[i] : 1);
         return e;
     }
     std::vector<double> first(int64_t count) const {

@@ -37,7 +37,8 @@ const FuzzModule* current = nullptr;
 constexpr double work_budget = 4e5;
 
 // Kept free of objects with destructors: the host leaves it by a long jump.
-bool guarded_call(const mx_int* nlhs, mx_pointer* plhs, const mx_int* nrhs, const mx_pointer* prhs) {
+bool guarded_call(const mx_int* nlhs, mx_pointer* plhs, const mx_int* nrhs,
+                  const mx_pointer* prhs) {
     std::jmp_buf target;
     if (setjmp(target) != 0) return false;
     testhost_catch(&target);
@@ -63,9 +64,10 @@ struct Tally {
     std::map<std::string, long> refused;
     ~Tally() {
         if (calls + skipped == 0) return;
-        std::printf("%s harness: %ld calls (%ld skipped as too large): %ld computed, %ld values "
-                    "equal to the reference; %ld with a refused allocation; refused:",
-                    GRIDMEX_FUZZ_FOLDER, calls, skipped, computed, values, injected);
+        std::printf(
+            "%s harness: %ld calls (%ld skipped as too large): %ld computed, %ld values "
+            "equal to the reference; %ld with a refused allocation; refused:",
+            GRIDMEX_FUZZ_FOLDER, calls, skipped, computed, values, injected);
         for (const auto& r : refused) std::printf(" %s %ld", r.first.c_str(), r.second);
         std::printf("\n");
     }
@@ -120,12 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Checked r = run_and_check(call_linked, "fuzz", c, e);
     testhost::fail_allocation(0);
     ++tally.calls;
-    if (r.computed) ++tally.computed;
-    else ++tally.refused[r.reason];
+    if (r.computed)
+        ++tally.computed;
+    else
+        ++tally.refused[r.reason];
     if (r.reason == "outOfMemory") ++tally.injected;
     tally.values += r.values;
     if (!r.fault.empty()) {
-        std::fprintf(stderr, "FAULT in %s: %s\n%s\n", m.config.name, r.fault.c_str(), describe_call(c).c_str());
+        std::fprintf(stderr, "FAULT in %s: %s\n%s\n", m.config.name, r.fault.c_str(),
+                     describe_call(c).c_str());
         std::abort();
     }
     return 0;

@@ -104,7 +104,8 @@ inline std::vector<double> pick_grid(ByteSource& s, int64_t n) {
         default:  // equally spaced
             for (int64_t i = 0; i < n; ++i) g[i] = start + step * static_cast<double>(i);
     }
-    if (s.chance(12)) g[s.below(static_cast<uint32_t>(std::min<int64_t>(n, 256)))] = pick_value(s, -5, 5);
+    if (s.chance(12))
+        g[s.below(static_cast<uint32_t>(std::min<int64_t>(n, 256)))] = pick_value(s, -5, 5);
     return g;
 }
 
@@ -134,10 +135,9 @@ inline std::vector<int32_t> any_shape_holding(ByteSource& s, int64_t need) {
 }
 
 const testhost::ClassId other_classes[] = {
-    testhost::single_class, testhost::int8_class,  testhost::uint8_class,
-    testhost::int16_class,  testhost::uint16_class, testhost::int32_class,
-    testhost::uint32_class, testhost::int64_class, testhost::uint64_class,
-    testhost::logical_class, testhost::char_class, testhost::cell_class,
+    testhost::single_class, testhost::int8_class,    testhost::uint8_class,  testhost::int16_class,
+    testhost::uint16_class, testhost::int32_class,   testhost::uint32_class, testhost::int64_class,
+    testhost::uint64_class, testhost::logical_class, testhost::char_class,   testhost::cell_class,
     testhost::struct_class,
 };
 
@@ -153,15 +153,14 @@ inline Arg make_input(ByteSource& s, const BuildOptions& o, const Planned& p, in
         case 2: return sparse_arg(dims[0], static_cast<int32_t>(elements / std::max(dims[0], 1)));
         case 3: return double_arg({0, 0}, {});
         case 4:  // one value short
-            return double_arg({static_cast<int32_t>(std::max<int64_t>(elements - 1, 0)), 1}, p.values);
-        case 5:
-            std::swap(dims[0], dims[1]);
-            return double_arg(dims, p.values);
+            return double_arg({static_cast<int32_t>(std::max<int64_t>(elements - 1, 0)), 1},
+                              p.values);
+        case 5: std::swap(dims[0], dims[1]); return double_arg(dims, p.values);
         case 6: {  // extents whose products pass 32 bits, held by an empty array
             static const std::vector<int32_t> huge[] = {
-                {0, 2147483647}, {2147483647, 0}, {46341, 46341, 0}, {65536, 65536, 0},
-                {65536, 65536, 1, 0}, {65536, 65536, 1, 1, 1, 0}, {2147483647, 1, 0},
-                {3, 2147483647, 0}, {65536, 32769, 1, 1, 0, 1}};
+                {0, 2147483647},    {2147483647, 0},      {46341, 46341, 0},
+                {65536, 65536, 0},  {65536, 65536, 1, 0}, {65536, 65536, 1, 1, 1, 0},
+                {2147483647, 1, 0}, {3, 2147483647, 0},   {65536, 32769, 1, 1, 0, 1}};
             return double_arg(huge[s.below(9)], {});
         }
         case 7:  // an extent of 0 after those read
@@ -175,8 +174,8 @@ inline Arg make_input(ByteSource& s, const BuildOptions& o, const Planned& p, in
         case 9: return double_arg({1, 1}, {pick_value(s, -3, 3)});
         case 10: {  // long: only its length reaches a limit
             const int32_t n = s.chance(128) ? 65536 : 46341;
-            return double_arg(s.chance(128) ? std::vector<int32_t>{1, n} : std::vector<int32_t>{n, 1},
-                              {});
+            return double_arg(
+                s.chance(128) ? std::vector<int32_t>{1, n} : std::vector<int32_t>{n, 1}, {});
         }
         case 11:  // no columns
             return double_arg({dims[0], 0}, {});

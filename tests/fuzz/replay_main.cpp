@@ -20,7 +20,8 @@ namespace {
 
 std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
+                                std::istreambuf_iterator<char>());
 }
 
 }  // namespace

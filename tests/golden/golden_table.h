@@ -84,7 +84,8 @@ inline bool read_table(const std::string& path, std::vector<Case>& cases, std::s
         }
         Array a;
         std::string word;
-        while (words >> word && word != ":") a.dims.push_back(static_cast<int32_t>(std::stol(word)));
+        while (words >> word && word != ":")
+            a.dims.push_back(static_cast<int32_t>(std::stol(word)));
         while (words >> word) {
             const uint64_t b = std::stoull(word, nullptr, 16);
             double x;

@@ -25,7 +25,8 @@
 
 namespace {
 
-bool write(const std::string& path, const std::string& family, const std::vector<golden::Case>& cases) {
+bool write(const std::string& path, const std::string& family,
+           const std::vector<golden::Case>& cases) {
     std::ofstream out(path, std::ios::binary);
     out << "# Golden bits of the " << family
         << " modules, from the literal reference (tests/golden/make_golden.cpp).\n"

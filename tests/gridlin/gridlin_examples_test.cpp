@@ -157,7 +157,8 @@ TEST(Multilinear, NonFiniteAtZeroWeightCornerReachesResult) {
     for (double bad : {nan, inf, -inf}) {
         SmallGrid grid;
         grid.V[1] = bad;  // node (2, 1)
-        EXPECT_TRUE(std::isnan(grid.point(0.0, 5))) << show(bad) << " -> " << show(grid.point(0.0, 5));
+        EXPECT_TRUE(std::isnan(grid.point(0.0, 5)))
+            << show(bad) << " -> " << show(grid.point(0.0, 5));
         EXPECT_TRUE(std::isnan(grid.reference_point(0.0, 5)));
         EXPECT_TRUE(std::isnan(grid.point(0.0, 0.0))) << "on node (1, 1)";
     }
@@ -187,9 +188,11 @@ TEST(Multilinear, QueryGridLayout) {
     for (int qi = 0; qi < 2; ++qi)
         for (int p = 0; p < 3; ++p) {
             const double x[3] = {s[0], a[p], b[qi]};
-            EXPECT_TRUE(same_bits(gridlin::multilinear_point(3, n, g, x, V1.data()), r1[p + 3 * qi]))
+            EXPECT_TRUE(
+                same_bits(gridlin::multilinear_point(3, n, g, x, V1.data()), r1[p + 3 * qi]))
                 << "element (" << p + 1 << ", " << qi + 1 << ")";
-            EXPECT_TRUE(same_bits(gridlin::multilinear_point(3, n, g, x, V2.data()), r2[p + 3 * qi]))
+            EXPECT_TRUE(
+                same_bits(gridlin::multilinear_point(3, n, g, x, V2.data()), r2[p + 3 * qi]))
                 << "element (" << p + 1 << ", " << qi + 1 << ")";
         }
     const double x21[3] = {s[0], a[1], b[0]};
@@ -202,7 +205,10 @@ TEST(Multilinear, EmptyQueryLeavesResultsUntouched) {
     const double s[1] = {0.5};
     const double a[2] = {0.5, 1.5}, b[2] = {1, 2};
     const double* V[1] = {grid.V.data()};
-    struct Lengths { int M; int32_t m0, m1; };
+    struct Lengths {
+        int M;
+        int32_t m0, m1;
+    };
     for (const Lengths& len : {Lengths{1, 0, 0}, Lengths{1, -3, 0}, Lengths{2, 0, 2},
                                Lengths{2, 2, 0}, Lengths{2, -1, 2}, Lengths{2, 2, -1}}) {
         double result[4] = {-7, -7, -7, -7};
@@ -210,7 +216,8 @@ TEST(Multilinear, EmptyQueryLeavesResultsUntouched) {
         const int32_t m[2] = {len.m0, len.m1};
         const double* q[2] = {a, b};
         gridlin::multilinear_batch(2, len.M, 1, grid.n, grid.g, s, m, q, V, R);
-        for (double r : result) EXPECT_EQ(-7.0, r) << "M = " << len.M << ", m = " << len.m0 << ", " << len.m1;
+        for (double r : result)
+            EXPECT_EQ(-7.0, r) << "M = " << len.M << ", m = " << len.m0 << ", " << len.m1;
     }
 }
 

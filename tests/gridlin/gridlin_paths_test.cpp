@@ -59,11 +59,28 @@ TEST_P(VectorPath, LocatesLikeLocateCell) {
     for (const Grid& grid : grids) {
         const int32_t n = static_cast<int32_t>(grid.g.size());
         const double first = grid.g.front(), last = grid.g.back();
-        std::vector<double> x = {nan, 0.0, -0.0, inf, -inf, 1e300, -1e300, 5e9, -5e9,
-                                 2147483647.5, -2147483648.5, -1e-300, 1e-300,
-                                 first, last, grid.g[1], grid.g[n / 2], 0.5 * (first + last),
-                                 first - (last - first), last + (last - first),
-                                 std::nextafter(last, inf), std::nextafter(first, -inf)};
+        std::vector<double> x = {nan,
+                                 0.0,
+                                 -0.0,
+                                 inf,
+                                 -inf,
+                                 1e300,
+                                 -1e300,
+                                 5e9,
+                                 -5e9,
+                                 2147483647.5,
+                                 -2147483648.5,
+                                 -1e-300,
+                                 1e-300,
+                                 first,
+                                 last,
+                                 grid.g[1],
+                                 grid.g[n / 2],
+                                 0.5 * (first + last),
+                                 first - (last - first),
+                                 last + (last - first),
+                                 std::nextafter(last, inf),
+                                 std::nextafter(first, -inf)};
         for (int32_t j = 0; j < n && j < 50; ++j) x.push_back(grid.g[j]);
         for (int32_t len = 1; len <= static_cast<int32_t>(x.size()); ++len) {
             if (len > 9 && len != static_cast<int32_t>(x.size())) continue;
@@ -97,7 +114,8 @@ struct Case {
     }
     size_t points() const { return M == 1 ? size_t(m[0]) : size_t(m[0]) * size_t(m[1]); }
     std::string describe() const {
-        std::string s = "D=" + std::to_string(D) + " M=" + std::to_string(M) + " K=" + std::to_string(K) + " n=";
+        std::string s = "D=" + std::to_string(D) + " M=" + std::to_string(M) +
+                        " K=" + std::to_string(K) + " n=";
         for (int32_t x : n) s += std::to_string(x) + " ";
         s += "m=";
         for (int32_t x : m) s += std::to_string(x) + " ";
@@ -108,7 +126,8 @@ struct Case {
 // Grids from 0 with unit spacing except dimension 1's (inexact, so that
 // node coordinates land in either neighbouring cell); coordinates mostly
 // inside, some outside and a few NaN; node values with a NaN here and there.
-Case make_case(std::mt19937_64& rng, int D, int M, int K, std::vector<int32_t> n, std::vector<int32_t> m) {
+Case make_case(std::mt19937_64& rng, int D, int M, int K, std::vector<int32_t> n,
+               std::vector<int32_t> m) {
     Case c{D, M, K, n, m, {}, {}, {}, {}};
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     size_t total = 1;
@@ -153,10 +172,10 @@ void expect_matches_reference(const Case& c) {
         R.push_back(got[k].data());
         Rref.push_back(want[k].data());
     }
-    gridlin::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(), q.data(),
-                               V.data(), R.data());
-    gridlin_reference::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(),
-                                         q.data(), V.data(), Rref.data());
+    gridlin::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(), c.m.data(),
+                               q.data(), V.data(), R.data());
+    gridlin_reference::multilinear_batch(c.D, c.M, c.K, c.n.data(), g.data(), c.scalars.data(),
+                                         c.m.data(), q.data(), V.data(), Rref.data());
     for (int k = 0; k < c.K; ++k) {
         for (size_t i = 0; i < count; ++i)
             ASSERT_TRUE(same_bits(want[k][i], got[k][i]))
@@ -171,8 +190,8 @@ void expect_matches_reference(const Case& c) {
 // query grid's first vector.
 TEST_P(VectorPath, EveryLengthAroundTheLanes) {
     std::mt19937_64 rng(424242);
-    const int32_t lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19,
-                               31, 32, 33, 63, 64, 65, 66, 127, 129};
+    const int32_t lengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13,
+                               15, 16, 17, 19, 31, 32, 33, 63, 64, 65, 66, 127, 129};
     int cases = 0;
     for (int D = 2; D <= 5; ++D)
         for (int K : {1, 3}) {
@@ -221,11 +240,15 @@ TEST_P(VectorPath, TiledQueryGrids) {
         }
         size_t base = 0;
         for (int d = 0, s = 1; d < t.D - 2; s *= t.n[d], ++d)
-            base += static_cast<size_t>(gridlin::locate_cell(t.n[d], c.grids[d].data(), c.scalars[d]).cell) * s;
-        const gridlin::GridAxis axis_a = gridlin::make_grid_axis(t.n[t.D - 2], c.grids[t.D - 2].data());
-        const gridlin::GridAxis axis_b = gridlin::make_grid_axis(t.n[t.D - 1], c.grids[t.D - 1].data());
-        const gridlin::QueryTiles plan(axis_a, t.m[0], c.queries[0].data(), base, stride_a, reach, axis_b,
-                                       t.m[1], c.queries[1].data(), stride_b, stride, t.K,
+            base += static_cast<size_t>(
+                        gridlin::locate_cell(t.n[d], c.grids[d].data(), c.scalars[d]).cell) *
+                    s;
+        const gridlin::GridAxis axis_a =
+            gridlin::make_grid_axis(t.n[t.D - 2], c.grids[t.D - 2].data());
+        const gridlin::GridAxis axis_b =
+            gridlin::make_grid_axis(t.n[t.D - 1], c.grids[t.D - 1].data());
+        const gridlin::QueryTiles plan(axis_a, t.m[0], c.queries[0].data(), base, stride_a, reach,
+                                       axis_b, t.m[1], c.queries[1].data(), stride_b, stride, t.K,
                                        size_t(1) << (t.D - 1));
         ASSERT_LT(plan.length(), t.m[1]) << t.what << ": not tiled";
         if (plan.length() > 1) {

@@ -58,7 +58,8 @@ double make_coordinate(Random& rnd, const std::vector<double>& g) {
     const int kind = rnd.integer(0, 99);
     if (kind < 45) return rnd.uniform(std::min(first, last), std::max(first, last));
     if (kind < 55) return g[rnd.integer(0, static_cast<int>(g.size()) - 1)];
-    if (kind < 70) return rnd.chance(0.5) ? first - rnd.uniform(0, 3) * h : last + rnd.uniform(0, 3) * h;
+    if (kind < 70)
+        return rnd.chance(0.5) ? first - rnd.uniform(0, 3) * h : last + rnd.uniform(0, 3) * h;
     if (kind < 80) {
         const double far[] = {1e300, 1e20, 5e9, 3e9 * (h == 0 ? 1 : h), 2147483647.5};
         return (rnd.chance(0.5) ? 1 : -1) * far[rnd.integer(0, 4)];
@@ -120,7 +121,8 @@ Problem make_problem(Random& rnd, int D, int M, int K) {
     for (int d = 0; d < D - M; ++d) pr.scalars.push_back(make_coordinate(rnd, pr.grids[d]));
     for (int j = 0; j < M; ++j) {
         // The first query vector of a query grid crosses the kernel's chunks.
-        const int32_t len = M == 1 ? rnd.integer(1, 150) : (j == 0 ? rnd.integer(1, 150) : rnd.integer(1, 6));
+        const int32_t len =
+            M == 1 ? rnd.integer(1, 150) : (j == 0 ? rnd.integer(1, 150) : rnd.integer(1, 6));
         std::vector<double> v(len);
         for (double& x : v) x = make_coordinate(rnd, pr.grids[D - M + j]);
         pr.queries.push_back(v);
@@ -167,27 +169,33 @@ TEST_P(MultilinearRandomBatch, MatchesReferenceBitwise) {
                     const auto V = pr.node_ptrs();
                     const size_t count = pr.result_count();
 
-                    std::vector<std::vector<double>> want(K, std::vector<double>(count, guard_value));
+                    std::vector<std::vector<double>> want(K,
+                                                          std::vector<double>(count, guard_value));
                     std::vector<double*> Rref;
                     for (int k = 0; k < K; ++k) Rref.push_back(want[k].data());
-                    gridlin_reference::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
-                                                         pr.m.data(), q.data(), V.data(), Rref.data());
-                    std::vector<std::vector<double>> got(K, std::vector<double>(count + guard, guard_value));
+                    gridlin_reference::multilinear_batch(D, M, K, pr.n.data(), g.data(),
+                                                         pr.scalars.data(), pr.m.data(), q.data(),
+                                                         V.data(), Rref.data());
+                    std::vector<std::vector<double>> got(
+                        K, std::vector<double>(count + guard, guard_value));
                     std::vector<double*> R;
                     for (int k = 0; k < K; ++k) R.push_back(got[k].data());
-                    gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(), pr.m.data(),
-                                               q.data(), V.data(), R.data());
+                    gridlin::multilinear_batch(D, M, K, pr.n.data(), g.data(), pr.scalars.data(),
+                                               pr.m.data(), q.data(), V.data(), R.data());
                     for (int k = 0; k < K; ++k) {
-                        if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) != 0) {
+                        if (std::memcmp(got[k].data(), want[k].data(), count * sizeof(double)) !=
+                            0) {
                             size_t i = 0;
                             while (same_bits(got[k][i], want[k][i])) ++i;
-                            ADD_FAILURE() << path_name() << ": " << describe(pr) << " case " << c << " array " << k
-                                          << " element " << i << ": " << show(got[k][i]) << " vs reference "
-                                          << show(want[k][i]);
+                            ADD_FAILURE()
+                                << path_name() << ": " << describe(pr) << " case " << c << " array "
+                                << k << " element " << i << ": " << show(got[k][i])
+                                << " vs reference " << show(want[k][i]);
                             return;
                         }
                         for (size_t i = count; i < count + guard; ++i)
-                            ASSERT_EQ(guard_value, got[k][i]) << describe(pr) << " wrote past its results";
+                            ASSERT_EQ(guard_value, got[k][i])
+                                << describe(pr) << " wrote past its results";
                     }
                     ++compared_cases;
                 }
@@ -204,9 +212,12 @@ TEST(MultilinearRandom, PointMatchesReferenceBitwise) {
             const auto g = pr.grid_ptrs();
             std::vector<double> x(pr.scalars);
             x.push_back(pr.queries[0][0]);
-            const double got = gridlin::multilinear_point(D, pr.n.data(), g.data(), x.data(), pr.nodes[0].data());
-            const double want = gridlin_reference::multilinear_point(D, pr.n.data(), g.data(), x.data(), pr.nodes[0].data());
-            ASSERT_TRUE(same_bits(got, want)) << describe(pr) << ": " << show(got) << " vs " << show(want);
+            const double got =
+                gridlin::multilinear_point(D, pr.n.data(), g.data(), x.data(), pr.nodes[0].data());
+            const double want = gridlin_reference::multilinear_point(D, pr.n.data(), g.data(),
+                                                                     x.data(), pr.nodes[0].data());
+            ASSERT_TRUE(same_bits(got, want))
+                << describe(pr) << ": " << show(got) << " vs " << show(want);
         }
 }
 

@@ -42,8 +42,8 @@ TEST(SearchedCell, EnclosingCellOfEachCoordinateInBothDirections) {
     };
     const std::vector<double> up = {0, 1, 3, 4}, down = {4, 3, 1, 0};
     const Case cases[] = {
-        {-1, 0, 2}, {0, 0, 2}, {0.5, 0, 2}, {1, 1, 2}, {2.5, 1, 1}, {3, 2, 1},
-        {3.5, 2, 0}, {4, 2, 0}, {5, 2, 0},  {-inf, 0, 2}, {inf, 2, 0}, {nan, 0, 0},
+        {-1, 0, 2},  {0, 0, 2}, {0.5, 0, 2}, {1, 1, 2},    {2.5, 1, 1}, {3, 2, 1},
+        {3.5, 2, 0}, {4, 2, 0}, {5, 2, 0},   {-inf, 0, 2}, {inf, 2, 0}, {nan, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(searched(up, c.x).cell, c.up_cell) << "increasing, x = " << c.x;
@@ -66,12 +66,13 @@ TEST(SearchedCell, MonotoneCheckNamesTheFirstPairOutOfOrder) {
         int32_t pair;
     };
     const Case cases[] = {
-        {{0, 1}, -1},         {{1, 0}, -1},           {{0, 1e-300, 1, inf}, -1}, {{1, 1}, 0},
-        {{nan, 1, 2}, 0},     {{0, nan, 2}, 0},       {{0, 1, nan}, 1},          {{0, 1, 1, 2}, 1},
-        {{0, 1, 2, 1.5}, 2},  {{3, 2, 1, 1}, 2},      {{3, 2, 2.5}, 1},          {{-0.0, 0.0, 1}, 0},
+        {{0, 1}, -1},        {{1, 0}, -1},      {{0, 1e-300, 1, inf}, -1}, {{1, 1}, 0},
+        {{nan, 1, 2}, 0},    {{0, nan, 2}, 0},  {{0, 1, nan}, 1},          {{0, 1, 1, 2}, 1},
+        {{0, 1, 2, 1.5}, 2}, {{3, 2, 1, 1}, 2}, {{3, 2, 2.5}, 1},          {{-0.0, 0.0, 1}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(gridlinr::first_unordered_pair(static_cast<int32_t>(c.g.size()), c.g.data()), c.pair)
+        EXPECT_EQ(gridlinr::first_unordered_pair(static_cast<int32_t>(c.g.size()), c.g.data()),
+                  c.pair)
             << "grid of " << c.g.size() << " starting " << c.g[0] << ", " << c.g[1];
 }
 
@@ -103,9 +104,13 @@ double random_coordinate(Random& r, const std::vector<double>& g) {
     if (!std::isfinite(lo) || !std::isfinite(hi)) lo = g[1] - 1, hi = g[n - 2] + 1;
     switch (r.integer(0, 9)) {
         case 0: return g[static_cast<size_t>(r.integer(0, static_cast<int>(n) - 1))];
-        case 1: return std::nextafter(g[static_cast<size_t>(r.integer(1, static_cast<int>(n) - 2 + (n == 2)))],
-                                      r.chance(0.5) ? inf : -inf);
-        case 2: return r.chance(0.5) ? lo - r.uniform(0, 3) * (hi - lo) : hi + r.uniform(0, 3) * (hi - lo);
+        case 1:
+            return std::nextafter(
+                g[static_cast<size_t>(r.integer(1, static_cast<int>(n) - 2 + (n == 2)))],
+                r.chance(0.5) ? inf : -inf);
+        case 2:
+            return r.chance(0.5) ? lo - r.uniform(0, 3) * (hi - lo)
+                                 : hi + r.uniform(0, 3) * (hi - lo);
         case 3: return r.chance(0.3) ? nan : r.chance(0.5) ? inf : -inf;
         default: {  // uniform in the range, or concentrated where a squared grid is dense
             const double u = r.uniform(0, 1);
@@ -123,9 +128,12 @@ TEST(SearchedCell, SameCellAndWeightsAsAScanOfEveryNode) {
         for (int p = 0; p < 200; ++p) {
             const double x = random_coordinate(r, g);
             const gridlin::CellWeights got = searched(g, x);
-            const gridlinr_reference::Location want = gridlinr_reference::locate_cell(n, g.data(), x);
-            ASSERT_EQ(got.cell + 1, want.cell) << "n = " << n << ", kind " << trial % 5 << ", x = " << show(x);
-            ASSERT_TRUE(same_bits(got.w0, want.w0) && same_bits(got.w1, want.w1)) << "x = " << show(x);
+            const gridlinr_reference::Location want =
+                gridlinr_reference::locate_cell(n, g.data(), x);
+            ASSERT_EQ(got.cell + 1, want.cell)
+                << "n = " << n << ", kind " << trial % 5 << ", x = " << show(x);
+            ASSERT_TRUE(same_bits(got.w0, want.w0) && same_bits(got.w1, want.w1))
+                << "x = " << show(x);
             ++checked;
         }
     }
@@ -146,7 +154,8 @@ struct Call {
         for (int d = 0; d < D; ++d) {
             const int most = d >= D - M ? 60 : 8;  // the query dimensions longer
             n.push_back(r.integer(2, D >= 4 ? most / 2 : most));
-            g.push_back(kind < 0 ? equally_spaced(r, n[d]) : random_grid(r, n[d], kind == 4 ? 3 : kind));
+            g.push_back(kind < 0 ? equally_spaced(r, n[d])
+                                 : random_grid(r, n[d], kind == 4 ? 3 : kind));
             nodes *= n[d];
         }
         for (int d = 0; d < D - M; ++d) s.push_back(random_coordinate(r, g[d]));
@@ -160,7 +169,8 @@ struct Call {
             V.emplace_back();
             for (int64_t i = 0; i < nodes; ++i) {
                 double v = r.uniform(-10, 10);
-                if (kind >= 0 && r.chance(0.01)) v = r.chance(0.5) ? nan : r.chance(0.5) ? -inf : -0.0;
+                if (kind >= 0 && r.chance(0.01))
+                    v = r.chance(0.5) ? nan : r.chance(0.5) ? -inf : -0.0;
                 V[k].push_back(v);
             }
         }
@@ -176,24 +186,28 @@ struct Call {
         return g;
     }
     std::vector<std::vector<double>> results(bool reference, bool arithmetic = false) const {
-        std::vector<std::vector<double>> R(K, std::vector<double>(static_cast<size_t>(points), -1.0));
+        std::vector<std::vector<double>> R(K,
+                                           std::vector<double>(static_cast<size_t>(points), -1.0));
         std::vector<double*> Rp;
         for (auto& x : R) Rp.push_back(x.data());
         if (arithmetic)
-            gridlin::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(), Vp.data(), Rp.data());
+            gridlin::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(),
+                                       Vp.data(), Rp.data());
         else if (reference)
-            gridlinr_reference::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(),
-                                                  Vp.data(), Rp.data());
+            gridlinr_reference::multilinear_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(),
+                                                  qp.data(), Vp.data(), Rp.data());
         else
-            gridlinr::searched_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(), Vp.data(),
-                                     Rp.data());
+            gridlinr::searched_batch(D, M, K, n.data(), gp.data(), s.data(), m.data(), qp.data(),
+                                     Vp.data(), Rp.data());
         return R;
     }
     // The coordinates of result point at (p fastest).
     std::vector<double> point(int64_t at) const {
         std::vector<double> x(s.begin(), s.begin() + (D - M));
-        if (M == 1) x.push_back(q[0][at]);
-        else x.push_back(q[0][at % m[0]]), x.push_back(q[1][at / m[0]]);
+        if (M == 1)
+            x.push_back(q[0][at]);
+        else
+            x.push_back(q[0][at % m[0]]), x.push_back(q[1][at / m[0]]);
         return x;
     }
 };
@@ -216,8 +230,8 @@ TEST_P(SearchedBatchPaths, BitForBitWithTheReferenceOnGridsOfAnySpacing) {
             for (int k = 0; k < call.K; ++k)
                 for (int64_t p = 0; p < call.points; ++p, ++values)
                     ASSERT_TRUE(same_bits(got[k][p], want[k][p]))
-                        << "D K M " << c[0] << c[1] << c[2] << ", array " << k << ", point " << p << ": "
-                        << show(got[k][p]) << " != " << show(want[k][p]);
+                        << "D K M " << c[0] << c[1] << c[2] << ", array " << k << ", point " << p
+                        << ": " << show(got[k][p]) << " != " << show(want[k][p]);
         }
     std::printf("searched batch equal to the reference on %s: %ld values\n", path_name(), values);
 }
@@ -250,7 +264,8 @@ TEST(SearchedBatch, EqualsArithmeticLocationOnEquallySpacedGrids) {
                     } else {
                         next_to_node = true;
                         ASSERT_EQ(std::abs(a.cell - b.cell), 1) << "x = " << show(x[d]);
-                        ASSERT_LT(std::min(std::abs(a.w1), std::abs(a.w0)), 1e-12) << "x = " << show(x[d]);
+                        ASSERT_LT(std::min(std::abs(a.w1), std::abs(a.w0)), 1e-12)
+                            << "x = " << show(x[d]);
                     }
                 }
                 if (next_to_node) {
@@ -260,12 +275,14 @@ TEST(SearchedBatch, EqualsArithmeticLocationOnEquallySpacedGrids) {
                 ++(on_node ? on_nodes : same_cells);
                 for (int k = 0; k < call.K; ++k)
                     ASSERT_TRUE(same_bits(got[k][p], want[k][p]))
-                        << "D K M " << c[0] << c[1] << c[2] << ", point " << p << (on_node ? " (on a node)" : "");
+                        << "D K M " << c[0] << c[1] << c[2] << ", point " << p
+                        << (on_node ? " (on a node)" : "");
             }
         }
-    std::printf("equally spaced: equal bits at %ld points in the same cells and %ld on nodes located "
-                "apart; %ld next to a node located apart\n",
-                same_cells, on_nodes, next_to_nodes);
+    std::printf(
+        "equally spaced: equal bits at %ld points in the same cells and %ld on nodes located "
+        "apart; %ld next to a node located apart\n",
+        same_cells, on_nodes, next_to_nodes);
     EXPECT_GT(on_nodes, 0);
 }
 

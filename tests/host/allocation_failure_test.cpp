@@ -52,8 +52,9 @@ TEST(AllocationFailure, EveryAllocationOfEveryModuleFailsCleanly) {
                 testhost::fail_allocation(fail);
                 const Checked r = run_and_check(caller, config.name, c, e);
                 testhost::fail_allocation(0);
-                EXPECT_EQ(r.fault, "") << config.name << " allocation " << fail << " of " << total
-                                       << " refused\n" << describe_call(c);
+                EXPECT_EQ(r.fault, "")
+                    << config.name << " allocation " << fail << " of " << total << " refused\n"
+                    << describe_call(c);
                 EXPECT_EQ(r.computed, fail > total) << config.name << " allocation " << fail;
                 ++calls;
                 refused += fail <= total;

@@ -60,7 +60,8 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
                 in.add(testhost::row({lo, hi}));
             }
             auto coordinate = [&](int d) {
-                double x = intervals[2 * d] + pick(rng, -0.2, 1.2) * (intervals[2 * d + 1] - intervals[2 * d]);
+                double x = intervals[2 * d] +
+                           pick(rng, -0.2, 1.2) * (intervals[2 * d + 1] - intervals[2 * d]);
                 if (rng() % 31 == 0) x = default_nan();
                 return x;
             };
@@ -70,7 +71,8 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
             std::vector<int32_t> p;
             int64_t points;
             if (array_form) {
-                for (int i = 0; i <= D; ++i) p.push_back(1 + static_cast<int32_t>(rng() % (i < 2 ? 5 : 2)));
+                for (int i = 0; i <= D; ++i)
+                    p.push_back(1 + static_cast<int32_t>(rng() % (i < 2 ? 5 : 2)));
                 points = 1;
                 for (int32_t e : p) points *= e;
                 for (int d = 0; d < D; ++d) {
@@ -103,13 +105,15 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
                 for (int64_t i = 0; i < weights; ++i) W[k].push_back(pick(rng, -1, 1));
                 in.add(testhost::make_double(wdims, W[k]));
             }
-            const int32_t r = 4 + static_cast<int32_t>(rng() % 3), cc = 4 + static_cast<int32_t>(rng() % 2);
+            const int32_t r = 4 + static_cast<int32_t>(rng() % 3),
+                          cc = 4 + static_cast<int32_t>(rng() % 2);
             std::vector<double> C, E;
             random_tables(rng, r, cc, C, E);
             in.add(testhost::make_double({r, cc}, C));
             in.add(testhost::make_double({r, cc}, E));
 
-            std::vector<std::vector<double>> expected(K, std::vector<double>(static_cast<std::size_t>(points)));
+            std::vector<std::vector<double>> expected(
+                K, std::vector<double>(static_cast<std::size_t>(points)));
             double* R[4];
             const double* Wp[4];
             for (int k = 0; k < K; ++k) {
@@ -182,14 +186,16 @@ TEST(OrthocoefHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
             if (trial % 5 == 0) X[rng() % X.size()] = 0.0;
             for (auto* t : {&C, &E, &X}) in.add(testhost::make_double({T, T}, *t));
 
-            std::vector<std::vector<double>> expected(K, std::vector<double>(static_cast<std::size_t>(weights)));
+            std::vector<std::vector<double>> expected(
+                K, std::vector<double>(static_cast<std::size_t>(weights)));
             double* W[4];
             const double* Fp[4];
             for (int k = 0; k < K; ++k) {
                 W[k] = expected[k].data();
                 Fp[k] = F[k].data();
             }
-            orthocoef_reference::project_weights(D, K, W, n, m, T, Fp, C.data(), E.data(), X.data());
+            orthocoef_reference::project_weights(D, K, W, n, m, T, Fp, C.data(), E.data(),
+                                                 X.data());
             Result res = call(mod, K, in);
             ASSERT_TRUE(res.outcome.ok) << c->name << ": " << res.outcome.error.message;
             for (int k = 0; k < K; ++k) {
@@ -221,8 +227,14 @@ struct Coef21 {
 
 TEST(OrthocoefHost, OrdersTruncateTowardZero) {
     testhost::Module mod(module_path("orthocoef21"));
-    struct { double o1, o2; std::vector<int32_t> dims; } cases[] = {
-        {2.9, 1, {3, 2}}, {3.7, -0.5, {4, 1}}, {-1, 2, {0, 3}}, {-1.5, 2, {0, 3}},
+    struct {
+        double o1, o2;
+        std::vector<int32_t> dims;
+    } cases[] = {
+        {2.9, 1, {3, 2}},
+        {3.7, -0.5, {4, 1}},
+        {-1, 2, {0, 3}},
+        {-1.5, 2, {0, 3}},
         {-1.9999999999999998, 2, {0, 3}},  // the lowest order accepted
     };
     for (const auto& cs : cases) {
@@ -246,12 +258,17 @@ TEST(OrthocoefHost, LargerTablesAreReadByPositionNotByBlock) {
     }
     Result a = call(mod, 1, exact.in), b = call(mod, 1, larger.in);
     ASSERT_TRUE(a.outcome.ok && b.outcome.ok);
-    EXPECT_TRUE(same_bits(testhost::values(a.outcome.outputs[0]), testhost::values(b.outcome.outputs[0])));
+    EXPECT_TRUE(
+        same_bits(testhost::values(a.outcome.outputs[0]), testhost::values(b.outcome.outputs[0])));
 }
 
 TEST(OrthocoefHost, FamilyRefusals) {
     testhost::Module mod(module_path("orthocoef21"));
-    struct { double o1; int32_t table_order; const char* id; } cases[] = {
+    struct {
+        double o1;
+        int32_t table_order;
+        const char* id;
+    } cases[] = {
         {std::numeric_limits<double>::quiet_NaN(), 5, "orthocoef21:badOrder"},
         {std::numeric_limits<double>::infinity(), 5, "orthocoef21:badOrder"},
         {-2, 5, "orthocoef21:badOrder"},
@@ -273,7 +290,8 @@ TEST(OrthocoefHost, FamilyRefusals) {
     for (int d = 0; d < 3; ++d) in.add(testhost::scalar(1));
     in.add(testhost::make_double({2, 2, 2}, std::vector<double>(8, 1.0)));
     in.add(testhost::make_double({7, 1}, std::vector<double>(7, 1.0)));
-    for (int t = 0; t < 3; ++t) in.add(testhost::make_double({3, 3}, chebyshev_tables::abscissa_table(3)));
+    for (int t = 0; t < 3; ++t)
+        in.add(testhost::make_double({3, 3}, chebyshev_tables::abscissa_table(3)));
     Result r = call(mod32, 2, in);
     EXPECT_EQ(r.outcome.error.id, "orthocoef32:arrayTooShort");
 }
@@ -290,8 +308,10 @@ TEST(OrthoevalHost, ShapesAndLeadingBlocks) {
         in.add(testhost::scalar(1.1));
         in.add(testhost::column({-1, 0, 0.5, 2, 3}));
         std::vector<double> W = {0.5, -0.25, 1, 2, 0.125, -1};
-        in.add(testhost::make_double(drop_trailing ? std::vector<int32_t>{3, 2} : std::vector<int32_t>{3, 2, 1}, W));
-        std::vector<double> C = chebyshev_tables::coefficient_table(T), E = chebyshev_tables::exponent_table(T);
+        in.add(testhost::make_double(
+            drop_trailing ? std::vector<int32_t>{3, 2} : std::vector<int32_t>{3, 2, 1}, W));
+        std::vector<double> C = chebyshev_tables::coefficient_table(T),
+                            E = chebyshev_tables::exponent_table(T);
         std::vector<double> Cb(static_cast<std::size_t>(table) * table, 7.0), Eb(Cb.size(), 7.0);
         for (int32_t j = 0; j < T; ++j)
             for (int32_t i = 0; i < T; ++i) {
@@ -322,8 +342,13 @@ TEST(OrthoevalHost, FamilyRefusals) {
         in->add(testhost::make_double({table_rows, 4}, std::vector<double>(4 * table_rows, 1.0)));
         return in;
     };
-    struct { int32_t rows, interval; const char* id; } cases[] = {
-        {4, 2, ""}, {2, 2, "orthoeval211_T:tooManyCoefficients"}, {4, 1, "orthoeval211_T:arrayTooShort"},
+    struct {
+        int32_t rows, interval;
+        const char* id;
+    } cases[] = {
+        {4, 2, ""},
+        {2, 2, "orthoeval211_T:tooManyCoefficients"},
+        {4, 1, "orthoeval211_T:arrayTooShort"},
     };
     for (const auto& cs : cases) {
         auto in = inputs(cs.rows, cs.interval);

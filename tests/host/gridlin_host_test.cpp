@@ -85,7 +85,6 @@ void make_case(const ModuleConfig& c, std::mt19937& rng, Case& out, int32_t m0 =
 }
 
 TEST(GridlinHost, WorkedExampleLoadedByFileName) {
-
     for (const char* form : {"", "d"}) {
         testhost::Module mod(module_path(std::string("gridlin211") + form));
         Inputs in;
@@ -155,7 +154,8 @@ TEST(GridlinHost, DirectAndCopyingFormsAgreeBitForBitOnTheSameInputs) {
         ++pairs;
     }
     EXPECT_EQ(pairs, 12);
-    std::printf("direct and copying forms: %ld pairs, %ld values equal bit for bit\n", pairs, values);
+    std::printf("direct and copying forms: %ld pairs, %ld values equal bit for bit\n", pairs,
+                values);
 }
 
 TEST(GridlinHost, DirectFormCopiesNothingAndAllocatesOnlyItsOutputs) {
@@ -238,19 +238,41 @@ TEST(GridlinHost, RefusedCalls) {
     auto query1 = [](int D, int, int M) { return 2 * D - M + 1; };
     auto node_last = [](int D, int K, int) { return 2 * D + K; };
     const Fault faults[] = {
-        {"notRealDouble", grid1, [](const ModuleConfig&) { return testhost::make_class(testhost::single_class, {1, 3}); }},
-        {"notRealDouble", query1, [](const ModuleConfig&) { return testhost::make_complex({3, 1}); }},
-        {"notRealDouble", node_last, [](const ModuleConfig&) { return testhost::make_sparse(400, 400); }},
-        {"notRealDouble", scalar1, [](const ModuleConfig&) { return testhost::make_class(testhost::char_class, {1, 1}); }},
-        {"notRealDouble", node_last, [](const ModuleConfig&) { return testhost::make_class(testhost::cell_class, {1, 1}); }},
-        {"gridTooShort", grid1, [](const ModuleConfig&) { return testhost::column({0, 1, 2}); }},
+        {"notRealDouble", grid1,
+         [](const ModuleConfig&) {
+             return testhost::make_class(testhost::single_class, {1, 3});
+         }},
+        {"notRealDouble", query1,
+         [](const ModuleConfig&) {
+             return testhost::make_complex({3, 1});
+         }},
+        {"notRealDouble", node_last,
+         [](const ModuleConfig&) { return testhost::make_sparse(400, 400); }},
+        {"notRealDouble", scalar1,
+         [](const ModuleConfig&) {
+             return testhost::make_class(testhost::char_class, {1, 1});
+         }},
+        {"notRealDouble", node_last,
+         [](const ModuleConfig&) {
+             return testhost::make_class(testhost::cell_class, {1, 1});
+         }},
+        {"gridTooShort", grid1,
+         [](const ModuleConfig&) {
+             return testhost::column({0, 1, 2});
+         }},
         {"gridTooShort", grid1, [](const ModuleConfig&) { return testhost::row({}); }},
-        {"arrayTooShort", grid1, [](const ModuleConfig&) { return testhost::make_double({0, 3}, {}); }},
+        {"arrayTooShort", grid1,
+         [](const ModuleConfig&) {
+             return testhost::make_double({0, 3}, {});
+         }},
         {"arrayTooShort", node_last, [](const ModuleConfig&) { return testhost::row({1}); }},
-        {"arrayTooShort", query1, [](const ModuleConfig&) { return testhost::make_double({3, 0}, {}); }},
+        {"arrayTooShort", query1,
+         [](const ModuleConfig&) {
+             return testhost::make_double({3, 0}, {});
+         }},
         {"emptyInput", scalar1, [](const ModuleConfig&) { return testhost::row({}); }},
-        {"sizeTooLarge", grid1, [](const ModuleConfig&) {
-             return testhost::row(std::vector<double>(1 << 20, 0.0)); }},
+        {"sizeTooLarge", grid1,
+         [](const ModuleConfig&) { return testhost::row(std::vector<double>(1 << 20, 0.0)); }},
     };
     for (const ModuleConfig* c : gridlin_modules()) {
         testhost::Module mod(module_path(c->name));
@@ -286,7 +308,10 @@ TEST(GridlinHost, EveryFailedAllocationEndsCleanly) {
         make_case(*c, rng, cs);
         testhost::Module mod(module_path(c->name));
         testhost::reset_counters();
-        { Result ok = call(mod, c->k, cs.in); ASSERT_TRUE(ok.outcome.ok); }
+        {
+            Result ok = call(mod, c->k, cs.in);
+            ASSERT_TRUE(ok.outcome.ok);
+        }
         const testhost::Counters n = testhost::counters();
         const long total = n.allocations + n.arrays_created;
         for (long fail = 1; fail <= total; ++fail) {

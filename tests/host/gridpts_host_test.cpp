@@ -16,7 +16,8 @@ using namespace host_test;
 std::vector<const ModuleConfig*> points_modules() {
     std::vector<const ModuleConfig*> list;
     for (const auto& c : built_modules)
-        if (std::string(c.family) == "gridpts" || std::string(c.family) == "gridptsr") list.push_back(&c);
+        if (std::string(c.family) == "gridpts" || std::string(c.family) == "gridptsr")
+            list.push_back(&c);
     return list;
 }
 
@@ -30,13 +31,16 @@ struct Data {
 
 Data random_data(const ModuleConfig& c, std::mt19937& rng, int32_t N) {
     Data a{c.d, c.k, {}, {}, {}, {}};
-    auto pick = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto pick = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
     int64_t nodes = 1;
     for (int d = 0; d < a.D; ++d) {
         a.n.push_back(2 + static_cast<int32_t>(rng() % 5));
         const double start = pick(-5, 5), step = (rng() % 3 == 0 ? -1 : 1) * pick(0.1, 2);
         a.g.emplace_back();
-        for (int i = 0; i < a.n[d]; ++i) a.g[d].push_back(start + step * i * (1 + (rng() % 2) * 0.01 * i));
+        for (int i = 0; i < a.n[d]; ++i)
+            a.g[d].push_back(start + step * i * (1 + (rng() % 2) * 0.01 * i));
         nodes *= a.n[d];
         a.x.emplace_back();
         for (int32_t p = 0; p < N; ++p)
@@ -49,7 +53,8 @@ Data random_data(const ModuleConfig& c, std::mt19937& rng, int32_t N) {
     return a;
 }
 
-std::vector<std::vector<double>> reference(const ModuleConfig& c, const Data& a, bool fill, double value) {
+std::vector<std::vector<double>> reference(const ModuleConfig& c, const Data& a, bool fill,
+                                           double value) {
     const int32_t N = static_cast<int32_t>(a.x[0].size());
     std::vector<std::vector<double>> R(a.K, std::vector<double>(N));
     std::vector<const double*> g, x, V;
@@ -58,8 +63,8 @@ std::vector<std::vector<double>> reference(const ModuleConfig& c, const Data& a,
     for (auto& v : a.x) x.push_back(v.data());
     for (auto& v : a.V) V.push_back(v.data());
     for (auto& v : R) Rp.push_back(v.data());
-    gridpts_reference::points(std::string(c.family) == "gridptsr", a.D, a.K, a.n.data(), g.data(), N,
-                              x.data(), V.data(), Rp.data(), fill, value);
+    gridpts_reference::points(std::string(c.family) == "gridptsr", a.D, a.K, a.n.data(), g.data(),
+                              N, x.data(), V.data(), Rp.data(), fill, value);
     return R;
 }
 
@@ -67,7 +72,9 @@ std::vector<std::vector<double>> reference(const ModuleConfig& c, const Data& a,
 // N x D matrix, 1: columns, 2: rows, 3: 2-D arrays of N = rows * 2 values).
 void add_inputs(const Data& a, int form, Inputs& in) {
     for (auto& g : a.g) in.add(testhost::row(g));
-    for (int k = 0; k < a.K; ++k) in.add(testhost::make_double({a.n[0], static_cast<int32_t>(a.V[k].size()) / a.n[0]}, a.V[k]));
+    for (int k = 0; k < a.K; ++k)
+        in.add(
+            testhost::make_double({a.n[0], static_cast<int32_t>(a.V[k].size()) / a.n[0]}, a.V[k]));
     const int32_t N = static_cast<int32_t>(a.x[0].size());
     if (form == 0) {
         std::vector<double> X;
@@ -76,7 +83,9 @@ void add_inputs(const Data& a, int form, Inputs& in) {
         return;
     }
     for (auto& v : a.x)
-        in.add(form == 1 ? testhost::column(v) : form == 2 ? testhost::row(v) : testhost::make_double({N / 2, 2}, v));
+        in.add(form == 1   ? testhost::column(v)
+               : form == 2 ? testhost::row(v)
+                           : testhost::make_double({N / 2, 2}, v));
 }
 
 TEST(PointsModules, EveryFormGivesTheReferenceBits) {
@@ -85,7 +94,7 @@ TEST(PointsModules, EveryFormGivesTheReferenceBits) {
     for (const ModuleConfig* c : points_modules()) {
         testhost::Module mod(module_path(c->name));
         for (int form = 0; form < 4; ++form)
-            for (int fill = 0; fill < 3; ++fill) {  // none, NaN, a number
+            for (int fill = 0; fill < 3; ++fill) {     // none, NaN, a number
                 if (c->d == 1 && form == 0) continue;  // one array: the forms coincide
                 const Data a = random_data(*c, rng, 2 * static_cast<int32_t>(1 + rng() % 9));
                 const double value = fill == 1 ? default_nan() : 0.5;
@@ -95,10 +104,12 @@ TEST(PointsModules, EveryFormGivesTheReferenceBits) {
                 if (fill) in.add(testhost::scalar(value));
                 const int nlhs = c->k > 1 && form == 3 ? c->k - 1 : c->k;
                 const Result r = call(mod, nlhs, in);
-                ASSERT_TRUE(r.outcome.ok) << c->name << " form " << form << " fill " << fill << ": " << r.outcome.error.id << " " << r.outcome.error.message;
+                ASSERT_TRUE(r.outcome.ok) << c->name << " form " << form << " fill " << fill << ": "
+                                          << r.outcome.error.id << " " << r.outcome.error.message;
                 for (int k = 0; k < std::max(nlhs, 1); ++k) {
                     const Handle out = r.outcome.outputs[k];
-                    ASSERT_EQ(testhost::dimensions(out), (std::vector<int32_t>{static_cast<int32_t>(a.x[0].size()), 1}));
+                    ASSERT_EQ(testhost::dimensions(out),
+                              (std::vector<int32_t>{static_cast<int32_t>(a.x[0].size()), 1}));
                     ASSERT_TRUE(same_bits(testhost::values(out), want[k]))
                         << c->name << " form " << form << " fill " << fill << " output " << k + 1;
                 }
@@ -118,10 +129,10 @@ TEST(PointsModules, TwoDimensionsTellAMatrixAndFillFromTwoCoordinates) {
         std::vector<double> want;
     };
     const Case cases[] = {
-        {testhost::make_double({1, 2}, {0.5, 5}), testhost::scalar(-1), {3}},         // one point, fill
+        {testhost::make_double({1, 2}, {0.5, 5}), testhost::scalar(-1), {3}},  // one point, fill
         {testhost::make_double({2, 2}, {0.5, 9, 5, 20}), testhost::scalar(-1), {3, -1}},
-        {testhost::scalar(0.5), testhost::scalar(5), {3}},                               // one point
-        {testhost::row({0.5, 2}), testhost::row({5, 0}), {3, 3}},                       // two points
+        {testhost::scalar(0.5), testhost::scalar(5), {3}},         // one point
+        {testhost::row({0.5, 2}), testhost::row({5, 0}), {3, 3}},  // two points
         {testhost::make_double({1, 2}, {0.5, 2}), testhost::column({5, 0}), {3, 3}},
     };
     for (const Case& c : cases) {
@@ -147,12 +158,15 @@ TEST(PointsModules, RefusedCalls) {
     const std::vector<double> g = {0, 1, 2}, V = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const Case cases[] = {
         {"gridpts21", {g, g, V}, {}, "notEnoughInputs"},
-        {"gridpts21", {g, g, V, {1, 2, 3}}, {1, 3}, "badQuery"},          // 3 columns for 2 dimensions
-        {"gridpts21", {g, g, V, {1, 2}, {1, 2, 3}}, {}, "badQuery"},     // unequal coordinate arrays
-        {"gridpts21", {g, g, V, {1}, {1}, {1}, {1}}, {}, "badQuery"},    // four after the node array
-        {"gridpts31", {g, g, g, {1}, {1}, {1}}, {}, "arrayTooShort"},     // node array of 1 for 27
+        {"gridpts21", {g, g, V, {1, 2, 3}}, {1, 3}, "badQuery"},       // 3 columns for 2 dimensions
+        {"gridpts21", {g, g, V, {1, 2}, {1, 2, 3}}, {}, "badQuery"},   // unequal coordinate arrays
+        {"gridpts21", {g, g, V, {1}, {1}, {1}, {1}}, {}, "badQuery"},  // four after the node array
+        {"gridpts31", {g, g, g, {1}, {1}, {1}}, {}, "arrayTooShort"},  // node array of 1 for 27
         {"gridpts31", {g, g, g, V, {1}, {1}}, {}, "arrayTooShort"},
-        {"gridpts31", {g, g, g, std::vector<double>(27, 1), {1}, {1}, {1}, {}}, {}, "badQuery"},  // fill []
+        {"gridpts31",
+         {g, g, g, std::vector<double>(27, 1), {1}, {1}, {1}, {}},
+         {},
+         "badQuery"},  // fill []
         {"gridpts31", {g, g, g, std::vector<double>(27, 1), {1, 1, 1}, {1, 2}}, {1, 3}, "badQuery"},
         {"gridpts11", {g, V, {1}, {1}, {1}}, {}, "badQuery"},
         {"gridpts11", {{1}, V, {1}}, {}, "gridTooShort"},
@@ -166,13 +180,15 @@ TEST(PointsModules, RefusedCalls) {
         for (size_t i = 0; i < c.rows.size(); ++i) {
             const bool shaped = i + 1 == c.rows.size() && !c.matrix.empty();
             in.add(shaped ? testhost::make_double(c.matrix, c.rows[i])
-                          : testhost::make_double({c.rows[i].empty() ? 0 : 1, static_cast<int32_t>(c.rows[i].size())},
-                                                  c.rows[i]));
+                          : testhost::make_double(
+                                {c.rows[i].empty() ? 0 : 1, static_cast<int32_t>(c.rows[i].size())},
+                                c.rows[i]));
         }
         const int nlhs = std::string(c.id) == "tooManyOutputs" ? 3 : 1;
         const Result r = call(mod, nlhs, in);
         ASSERT_FALSE(r.outcome.ok) << c.module << " " << c.id;
-        EXPECT_EQ(r.outcome.error.id, std::string(c.module) + ":" + c.id) << r.outcome.error.message;
+        EXPECT_EQ(r.outcome.error.id, std::string(c.module) + ":" + c.id)
+            << r.outcome.error.message;
         for (Handle h : r.outcome.outputs) EXPECT_EQ(h, Handle{});
     }
 }

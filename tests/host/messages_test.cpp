@@ -45,13 +45,18 @@ TEST(Messages, NumbersArePrintedExactly) {
     const struct {
         double order;
         const char* shown;
-    } cases[] = {{2147483647.0, "2147483647"}, {3e9, "3000000000"}, {-2.5, "-2.5"},
-                 {-1e300, "-1e+300"},          {-2.0000000000000004, "-2.0000000000000004"},
-                 {default_nan(), "NaN"},       {-HUGE_VAL, "-Inf"}};
+    } cases[] = {{2147483647.0, "2147483647"},
+                 {3e9, "3000000000"},
+                 {-2.5, "-2.5"},
+                 {-1e300, "-1e+300"},
+                 {-2.0000000000000004, "-2.0000000000000004"},
+                 {default_nan(), "NaN"},
+                 {-HUGE_VAL, "-Inf"}};
     for (const auto& c : cases)
-        EXPECT_EQ(orthocoef21_message(c.order, 1, 2, 2, 3),
-                  std::string("input 1 (order) is ") + c.shown +
-                      "; an order is a number above -2 and below 2147483647, truncated toward zero.");
+        EXPECT_EQ(
+            orthocoef21_message(c.order, 1, 2, 2, 3),
+            std::string("input 1 (order) is ") + c.shown +
+                "; an order is a number above -2 and below 2147483647, truncated toward zero.");
 }
 
 TEST(Messages, OneAndMoreAgree) {

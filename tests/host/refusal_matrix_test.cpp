@@ -33,7 +33,8 @@ using refusal_faults::faults_for;
 // Every refusal id of the modules of this build: the shared ones, then each
 // family's own, as their signatures list them.
 std::vector<std::string> all_reasons() {
-    std::vector<std::string> ids(std::begin(mexapi::shared_refusals), std::end(mexapi::shared_refusals));
+    std::vector<std::string> ids(std::begin(mexapi::shared_refusals),
+                                 std::end(mexapi::shared_refusals));
     for (const ModuleConfig& c : built_modules)
         for (int i = 0; i < c.signature.refusal_count; ++i)
             if (std::find(ids.begin(), ids.end(), c.signature.refusals[i]) == ids.end())
@@ -52,14 +53,18 @@ struct Matrix {
             std::printf("%-20s", r.c_str());
             for (const char* f : test_families::family_words()) {
                 auto row = refused.find(r);
-                const long n = row == refused.end() || !row->second.count(f) ? 0 : row->second.at(f);
-                if (n) std::printf("%11ld", n);
-                else std::printf("%11s", "-");
+                const long n =
+                    row == refused.end() || !row->second.count(f) ? 0 : row->second.at(f);
+                if (n)
+                    std::printf("%11ld", n);
+                else
+                    std::printf("%11s", "-");
             }
             std::printf("\n");
         }
         std::printf("%-20s", "(computed)");
-        for (const char* f : test_families::family_words()) std::printf("%11ld", computed.count(f) ? computed.at(f) : 0L);
+        for (const char* f : test_families::family_words())
+            std::printf("%11ld", computed.count(f) ? computed.at(f) : 0L);
         std::printf("\n");
     }
 };
@@ -76,9 +81,11 @@ struct ModuleUnderTest {
 };
 
 // A valid call must compute, and match the reference.
-void expect_computed(const ModuleUnderTest& m, const CallInputs& c, Matrix& matrix, const std::string& what) {
+void expect_computed(const ModuleUnderTest& m, const CallInputs& c, Matrix& matrix,
+                     const std::string& what) {
     Expectation e = expect_call(m.l, c);
-    ASSERT_TRUE(e.reasons.empty()) << m.config.name << " " << what << ": the model refuses it: " << describe(e.reasons);
+    ASSERT_TRUE(e.reasons.empty())
+        << m.config.name << " " << what << ": the model refuses it: " << describe(e.reasons);
     compute_expected(m.l, c, e);
     const Checked r = run_and_check(m.caller(), m.config.name, c, e);
     EXPECT_EQ(r.fault, "") << m.config.name << " " << what << "\n" << describe_call(c);
@@ -90,7 +97,8 @@ void expect_refused(const ModuleUnderTest& m, const CallInputs& c, const std::st
                     const std::string& what, Matrix& matrix) {
     const Expectation e = expect_call(m.l, c);
     EXPECT_TRUE(e.breaks(reason) || reason == "outOfMemory")
-        << m.config.name << " " << what << ": the model sees " << describe(e.reasons) << ", not " << reason;
+        << m.config.name << " " << what << ": the model sees " << describe(e.reasons) << ", not "
+        << reason;
     const Checked r = run_and_check(m.caller(), m.config.name, c, e);
     EXPECT_EQ(r.fault, "") << m.config.name << " " << what << "\n" << describe_call(c);
     EXPECT_EQ(r.reason, reason) << m.config.name << " " << what;
@@ -110,8 +118,10 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
                 CallInputs c;
                 base_call(m.config, m.l, seed, c);
                 f.apply(c);
-                if (f.reason.empty()) expect_computed(m, c, matrix, f.what);
-                else expect_refused(m, c, f.reason, f.what, matrix);
+                if (f.reason.empty())
+                    expect_computed(m, c, matrix, f.what);
+                else
+                    expect_refused(m, c, f.reason, f.what, matrix);
             }
             // A refused allocation: the first and the last the call makes.
             testhost::reset_counters();
@@ -122,7 +132,8 @@ TEST(RefusalMatrix, EveryRefusalOfEveryFamily) {
             const testhost::Counters n = testhost::counters();
             for (long fail : {1L, n.allocations + n.arrays_created}) {
                 testhost::fail_allocation(fail);
-                expect_refused(m, base, "outOfMemory", "allocation " + std::to_string(fail) + " refused", matrix);
+                expect_refused(m, base, "outOfMemory",
+                               "allocation " + std::to_string(fail) + " refused", matrix);
                 testhost::fail_allocation(0);
             }
         }

@@ -24,9 +24,9 @@ namespace limits_test {
 // 2^31 - 1, the longest vector the modules accept, and lengths whose last
 // block, chunk (64 values) or tile (1024 values here) is full, one short or
 // one over.
-inline const int32_t long_lengths[] = {
-    INT32_MAX,         INT32_MAX - 1,  INT32_MAX - 7,    INT32_MAX - 62,
-    INT32_MAX - 63,    INT32_MAX - 64, INT32_MAX - 1023, INT32_MAX - 1024};
+inline const int32_t long_lengths[] = {INT32_MAX,        INT32_MAX - 1,   INT32_MAX - 7,
+                                       INT32_MAX - 62,   INT32_MAX - 63,  INT32_MAX - 64,
+                                       INT32_MAX - 1023, INT32_MAX - 1024};
 
 // Where the kernels start: about 2000 values before the end, at a multiple of
 // every block, chunk and tile length (so each path starts exactly there).

@@ -72,8 +72,8 @@ TEST_P(LargeCounts, SeriesRunToTheEndOfTheLongestQueryVectors) {
             }
             const double* Wp = W.data();
             double* R = results.data();
-            orthoeval::series_eval_grid(2, layout.queries, 1, &R, m, &scalar, q, intervals, T, T,
-                                        n, C.data(), E.data(), &Wp, scratch.data(), first);
+            orthoeval::series_eval_grid(2, layout.queries, 1, &R, m, &scalar, q, intervals, T, T, n,
+                                        C.data(), E.data(), &Wp, scratch.data(), first);
             limits_test::expect_only(results, start, length, [&](int32_t i) {
                 double x[2];
                 limits_test::point_of(layout.queries, layout.long_query, scalar, other,

@@ -59,8 +59,7 @@ static size_t from_bytes, period_bytes;
 
 static void lock(void) {
     while (__sync_lock_test_and_set(&lock_word, 1))
-        while (lock_word) {
-        }
+        while (lock_word) {}
 }
 static void unlock(void) { __sync_lock_release(&lock_word); }
 
@@ -105,15 +104,16 @@ static void* make_region(size_t bytes) {
         close(fd);
         return NULL;
     }
-    char* base = sys_mmap(NULL, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    char* base =
+        sys_mmap(NULL, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) {
         close(fd);
         return NULL;
     }
     for (size_t offset = 0; offset < span; offset += file) {
         const size_t length = span - offset < file ? span - offset : file;
-        if (sys_mmap(base + page + offset, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) ==
-            MAP_FAILED) {
+        if (sys_mmap(base + page + offset, length, PROT_READ | PROT_WRITE,
+                     MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
             sys_munmap(base, reserved);
             close(fd);
             errno = ENOMEM;
@@ -228,7 +228,8 @@ size_t malloc_usable_size(void* p) {
 }
 
 void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
-    const int anonymous_private = (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) && !(flags & MAP_FIXED);
+    const int anonymous_private =
+        (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) && !(flags & MAP_FIXED);
     if (anonymous_private && addr == NULL && (prot & PROT_WRITE) && large(length)) {
         void* p = make_region(length);
         return p ? p : MAP_FAILED;
@@ -261,7 +262,8 @@ static int raised_meminfo(int flags) {
     int real = (int)syscall(SYS_openat, AT_FDCWD, "/proc/meminfo", O_RDONLY | O_CLOEXEC);
     if (real < 0) return -1;
     ssize_t used = 0, n;
-    while (used < (ssize_t)sizeof text - 1 && (n = read(real, text + used, sizeof text - 1 - (size_t)used)) > 0)
+    while (used < (ssize_t)sizeof text - 1 &&
+           (n = read(real, text + used, sizeof text - 1 - (size_t)used)) > 0)
         used += n;
     close(real);
     text[used] = 0;
@@ -279,7 +281,8 @@ static int raised_meminfo(int flags) {
         char raised[64];
         int length = snprintf(raised, sizeof raised, "MemAvailable:   %llu kB", kb);
         size_t before = (size_t)(line - text);
-        if (write(fd, text, before) != (ssize_t)before || write(fd, raised, (size_t)length) != length ||
+        if (write(fd, text, before) != (ssize_t)before ||
+            write(fd, raised, (size_t)length) != length ||
             (end && write(fd, end, strlen(end)) != (ssize_t)strlen(end))) {
             close(fd);
             return -1;
@@ -289,7 +292,9 @@ static int raised_meminfo(int flags) {
     return fd;
 }
 
-static int is_meminfo(const char* path) { return path != NULL && strcmp(path, "/proc/meminfo") == 0; }
+static int is_meminfo(const char* path) {
+    return path != NULL && strcmp(path, "/proc/meminfo") == 0;
+}
 
 static int open_at(int dir, const char* path, int flags, mode_t mode) {
     if (is_meminfo(path) && (flags & O_ACCMODE) == O_RDONLY) {

@@ -29,8 +29,8 @@ public:
         reserved_ = span + 2 * page;
         fd_ = memfd_create("repeated_region", 0);
         if (fd_ < 0 || ftruncate(fd_, file_bytes) != 0) fail("memfd");
-        void* base = mmap(nullptr, reserved_, PROT_NONE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* base =
+            mmap(nullptr, reserved_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base == MAP_FAILED) fail("reserve");
         base_ = static_cast<char*>(base);
         for (uint64_t offset = 0; offset < span; offset += file_bytes) {

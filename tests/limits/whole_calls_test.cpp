@@ -39,7 +39,8 @@ std::string module_path(const std::string& name) {
 std::vector<double> draws(int32_t n, double lo, double hi, int seed) {
     std::vector<double> v(static_cast<size_t>(n < period ? n : period));
     for (size_t i = 0; i < v.size(); ++i)
-        v[i] = lo + (hi - lo) * static_cast<double>((i * static_cast<size_t>(seed)) % 1009) / 1008.0;
+        v[i] =
+            lo + (hi - lo) * static_cast<double>((i * static_cast<size_t>(seed)) % 1009) / 1008.0;
     return v;
 }
 
@@ -72,7 +73,8 @@ struct Case {
 std::vector<Case> cases() {
     const std::vector<double> g = {0, 0.4, 1};
     const Make V2 = fixed({3, 3}, iota_power(9, 1.5));
-    const Make V3a = fixed({3, 3, 3}, iota_power(27, 1.5)), V3b = fixed({3, 3, 3}, iota_power(27, 0.5));
+    const Make V3a = fixed({3, 3, 3}, iota_power(27, 1.5)),
+               V3b = fixed({3, 3, 3}, iota_power(27, 0.5));
     const std::vector<double> C4 = chebyshev_tables::coefficient_table(4),
                               E4 = chebyshev_tables::exponent_table(4),
                               C3 = chebyshev_tables::coefficient_table(3),
@@ -82,28 +84,41 @@ std::vector<Case> cases() {
                W3c = fixed({2, 2, 2}, iota_power(8, 0.5));
     std::vector<Case> all;
     for (const char* m : {"gridlin211", "gridlin211d", "gridlinr211"})
-        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"), m, 1,
+        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"),
+                       m,
+                       1,
                        {row(g), row(g), scalar(0.3), long_column(-0.2, 1.2, 7), V2},
                        m[10] == 'd'});
     for (const char* m : {"gridlin321", "gridlin321d", "gridlinr321"})
-        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"), m, 2,
-                       {row(g), row(g), row(g), scalar(0.3), scalar(0.6), long_column(-0.2, 1.2, 11), V3a, V3b},
+        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"),
+                       m,
+                       2,
+                       {row(g), row(g), row(g), scalar(0.3), scalar(0.6),
+                        long_column(-0.2, 1.2, 11), V3a, V3b},
                        false});
     // The long vector second of a query grid of 1 x n points.
     for (const char* m : {"gridlin332", "gridlin332d", "gridlinr332"})
-        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"), m, 3,
-                       {row(g), row(g), row(g), scalar(0.3), scalar(0.7), long_column(-0.2, 1.2, 13), V3a,
-                        V3b, V3a},
+        all.push_back({m[7] == 'r' ? "gridlinr" : (m[10] == 'd' ? "gridlind" : "gridlin"),
+                       m,
+                       3,
+                       {row(g), row(g), row(g), scalar(0.3), scalar(0.7),
+                        long_column(-0.2, 1.2, 13), V3a, V3b, V3a},
                        false});
-    all.push_back({"orthoeval", "orthoeval211_T", 1,
-                   {row({-1, 2}), row({-1, 2}), scalar(0.3), long_column(-1, 2, 7), W, fixed({4, 4}, C4),
-                    fixed({4, 4}, E4)},
+    all.push_back({"orthoeval",
+                   "orthoeval211_T",
+                   1,
+                   {row({-1, 2}), row({-1, 2}), scalar(0.3), long_column(-1, 2, 7), W,
+                    fixed({4, 4}, C4), fixed({4, 4}, E4)},
                    false});
-    all.push_back({"orthoeval", "orthoeval332_T", 3,
-                   {row({-1, 2}), row({-1, 2}), row({-1, 2}), scalar(0.3), scalar(0.5), long_column(-1, 2, 17),
-                    W3a, W3b, W3c, fixed({3, 3}, C3), fixed({3, 3}, E3)},
+    all.push_back({"orthoeval",
+                   "orthoeval332_T",
+                   3,
+                   {row({-1, 2}), row({-1, 2}), row({-1, 2}), scalar(0.3), scalar(0.5),
+                    long_column(-1, 2, 17), W3a, W3b, W3c, fixed({3, 3}, C3), fixed({3, 3}, E3)},
                    false});
-    all.push_back({"orthoeval", "orthoeval211_F", 1,
+    all.push_back({"orthoeval",
+                   "orthoeval211_F",
+                   1,
                    {row({-1, 2}), row({-1, 2}), long_column(-1, 2, 7), long_column(-1, 2, 19), W,
                     fixed({4, 4}, C4), fixed({4, 4}, E4)},
                    false});
@@ -139,16 +154,18 @@ TEST(WholeCalls, LongestInputsGiveTheResultsOfTheirFirstValues) {
                 for (int32_t e : dims) values *= e;
                 const std::vector<double> expected = testhost::values(want.outputs[k]);
                 const std::vector<double> all_values = testhost::values(got.outputs[k]);
-                const bool first = std::vector<double>(all_values.begin(), all_values.begin() + period) == expected;
+                const bool first = std::vector<double>(all_values.begin(),
+                                                       all_values.begin() + period) == expected;
                 const bool last = all_values[size_t(n) - 1] == expected[size_t(n - 1) % period];
-                if (values != n || !first || !last) outcome = "output " + std::to_string(k + 1) + " differs";
+                if (values != n || !first || !last)
+                    outcome = "output " + std::to_string(k + 1) + " differs";
             }
             for (Handle h : got.outputs) testhost::destroy(h);
             for (Handle h : in) testhost::destroy(h);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("%-9s testhost %-15s %10d %-12s %6.1f\n", c.family, c.module, n, outcome.c_str(),
-                        seconds);
+            std::printf("%-9s testhost %-15s %10d %-12s %6.1f\n", c.family, c.module, n,
+                        outcome.c_str(), seconds);
             std::fflush(stdout);
             EXPECT_EQ(outcome, "ok") << c.module << " at " << n;
         }
@@ -167,9 +184,11 @@ TEST(WholeCalls, OrthocoefAtItsLargestTables) {
     for (const int32_t m : {46339, 46340}) {
         const auto start = std::chrono::steady_clock::now();
         const int32_t T = m + 1;
-        std::vector<Handle> in = {testhost::scalar(0), testhost::scalar(0),
+        std::vector<Handle> in = {testhost::scalar(0),
+                                  testhost::scalar(0),
                                   testhost::make_double({m, m}, std::vector<double>(period, 1.0)),
-                                  testhost::make_double({T, T}, {1.0}), testhost::make_double({T, T}, {}),
+                                  testhost::make_double({T, T}, {1.0}),
+                                  testhost::make_double({T, T}, {}),
                                   testhost::make_double({T, T}, {})};
         testhost::Outcome got = module.call(1, in);
         std::string outcome = got.ok ? "ok" : got.error.id;
@@ -179,9 +198,10 @@ TEST(WholeCalls, OrthocoefAtItsLargestTables) {
         }
         for (Handle h : got.outputs) testhost::destroy(h);
         for (Handle h : in) testhost::destroy(h);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-9s testhost %-15s %10d %-12s %6.1f\n", "orthocoef", "orthocoef21", m, outcome.c_str(),
-                    seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%-9s testhost %-15s %10d %-12s %6.1f\n", "orthocoef", "orthocoef21", m,
+                    outcome.c_str(), seconds);
         EXPECT_EQ(outcome, m == 46339 ? "ok" : "orthocoef21:sizeTooLarge");
     }
 }

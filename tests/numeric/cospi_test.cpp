@@ -33,10 +33,10 @@ std::uint64_t to_bits(double x) {
 
 struct Case {
     bool ratio;
-    double x;             // argument (ratio false)
-    std::int64_t p, q;    // ratio true
-    double expected;      // cos(pi x) rounded to nearest
-    double frac;          // (cos(pi x) - expected) / ulp(expected)
+    double x;           // argument (ratio false)
+    std::int64_t p, q;  // ratio true
+    double expected;    // cos(pi x) rounded to nearest
+    double frac;        // (cos(pi x) - expected) / ulp(expected)
 };
 
 std::vector<Case> read_cases() {
@@ -115,7 +115,7 @@ TEST(Cospi, AccurateStepAloneCorrectlyRounded) {
         if (num == 0) continue;
         bool sine = k & 1;
         double v = numeric::detail::cospi_accurate(std::uint64_t(num < 0 ? -num : num),
-                                                    std::uint64_t(2 * c.q), 0, sine);
+                                                   std::uint64_t(2 * c.q), 0, sine);
         if (num < 0 && sine) v = -v;
         if (k == 1 || k == 2) v = -v;
         ++checked;
@@ -159,10 +159,11 @@ TEST(Cospi, SpecialValuesAndSymmetries) {
     EXPECT_TRUE(std::isnan(numeric::cospi(NAN)));
     EXPECT_TRUE(std::isnan(numeric::cospi(inf)));
     EXPECT_TRUE(std::isnan(numeric::cospi(-inf)));
-    struct { double x, want; } exact[] = {
-        {0.0, 1.0}, {-0.0, 1.0}, {0.5, 0.0}, {1.0, -1.0}, {1.5, 0.0}, {2.0, 1.0},
-        {-3.0, -1.0}, {0x1p52 + 1, -1.0}, {0x1p53, 1.0}, {0x1p53 + 2, 1.0}, {1e300, 1.0},
-        {5e-324, 1.0}, {1e-9, 1.0}};
+    struct {
+        double x, want;
+    } exact[] = {{0.0, 1.0},   {-0.0, 1.0},   {0.5, 0.0},         {1.0, -1.0},   {1.5, 0.0},
+                 {2.0, 1.0},   {-3.0, -1.0},  {0x1p52 + 1, -1.0}, {0x1p53, 1.0}, {0x1p53 + 2, 1.0},
+                 {1e300, 1.0}, {5e-324, 1.0}, {1e-9, 1.0}};
     for (auto c : exact) {
         EXPECT_TRUE(same(numeric::cospi(c.x), c.want)) << c.x;
         if (c.want == 0) {

@@ -10,15 +10,15 @@
 namespace pow_checks {
 
 struct Outcome {
-  long cases = 0;
-  long failures = 0;
+    long cases = 0;
+    long failures = 0;
 };
 
 // Integer exponents, bitwise against exact_power::reference_pow:
-Outcome integer_exponents_typical();   // 200,000 cases, |x| <= 1.3, n in -40..40
-Outcome integer_exponents_wide();      // x anywhere, results near overflow/underflow
-Outcome integer_exponents_ties();      // exact midpoints, normal and subnormal
-Outcome integer_exponents_large();     // |n| beyond the double-double range
+Outcome integer_exponents_typical();  // 200,000 cases, |x| <= 1.3, n in -40..40
+Outcome integer_exponents_wide();     // x anywhere, results near overflow/underflow
+Outcome integer_exponents_ties();     // exact midpoints, normal and subnormal
+Outcome integer_exponents_large();    // |n| beyond the double-double range
 // The table of C99 Annex F special cases (signed zeros compared by bits).
 Outcome special_cases();
 // numeric::integer_powers against separate numeric::pow calls, bitwise.

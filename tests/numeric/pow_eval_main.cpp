@@ -14,34 +14,35 @@
 namespace {
 
 double from_bits(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
+    double x;
+    std::memcpy(&x, &b, 8);
+    return x;
 }
 
 std::uint64_t bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
+    std::uint64_t b;
+    std::memcpy(&b, &x, 8);
+    return b;
 }
 
 const char* step(double x, double y) {
-  if (!(x > 0) || std::isinf(x) || std::isinf(y) || std::isnan(y) || std::floor(y) == y) return "other";
-  bool decided;
-  numeric::detail::pow_fast_phase(x, y, &decided);
-  if (decided) return "fast";
-  double r;
-  return numeric::detail::power_of_exact_root(x, y, &r) ? "exact" : "accurate";
+    if (!(x > 0) || std::isinf(x) || std::isinf(y) || std::isnan(y) || std::floor(y) == y)
+        return "other";
+    bool decided;
+    numeric::detail::pow_fast_phase(x, y, &decided);
+    if (decided) return "fast";
+    double r;
+    return numeric::detail::power_of_exact_root(x, y, &r) ? "exact" : "accurate";
 }
 
 }  // namespace
 
 int main() {
-  std::uint64_t xb, yb;
-  while (std::scanf("%" SCNx64 " %" SCNx64, &xb, &yb) == 2) {
-    double x = from_bits(xb), y = from_bits(yb);
-    std::printf("%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %s\n", xb, yb, bits(numeric::pow(x, y)),
-                step(x, y));
-  }
-  return 0;
+    std::uint64_t xb, yb;
+    while (std::scanf("%" SCNx64 " %" SCNx64, &xb, &yb) == 2) {
+        double x = from_bits(xb), y = from_bits(yb);
+        std::printf("%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %s\n", xb, yb,
+                    bits(numeric::pow(x, y)), step(x, y));
+    }
+    return 0;
 }

@@ -20,42 +20,42 @@ using test_bits::show;
 // function may return a NaN of either sign); every other value, signed zeros
 // and infinities included, must match bit for bit.
 inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  return test_bits::same_values(a, b);
+    return test_bits::same_values(a, b);
 }
 
 // Uniform doubles with an occasional NaN or infinity (`rare` is its chance).
 class Draw {
- public:
-  explicit Draw(uint32_t seed) : engine_(seed) {}
-  double uniform(double lo, double hi) {
-    return std::uniform_real_distribution<double>(lo, hi)(engine_);
-  }
-  int32_t integer(int32_t lo, int32_t hi) {
-    return std::uniform_int_distribution<int32_t>(lo, hi)(engine_);
-  }
-  bool chance(double p) { return uniform(0.0, 1.0) < p; }
-  double special() {
-    switch (integer(0, 2)) {
-      case 0: return default_nan();
-      case 1: return std::numeric_limits<double>::infinity();
-      default: return -std::numeric_limits<double>::infinity();
+public:
+    explicit Draw(uint32_t seed) : engine_(seed) {}
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(engine_);
     }
-  }
-  double value(double lo, double hi, double rare) {
-    return chance(rare) ? special() : uniform(lo, hi);
-  }
-  // An exponent: small integers (zero and negatives included), some -0.0,
-  // and with `fractions` some non-integers; `rare` of them NaN or infinite.
-  double exponent(double rare, bool fractions) {
-    if (chance(rare)) return special();
-    const int kind = integer(0, 9);
-    if (kind < 7 || (!fractions && kind > 7)) return integer(-2, 6);
-    if (kind == 7) return -0.0;
-    return integer(-4, 12) * 0.25;  // some integral, most not
-  }
+    int32_t integer(int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(engine_);
+    }
+    bool chance(double p) { return uniform(0.0, 1.0) < p; }
+    double special() {
+        switch (integer(0, 2)) {
+            case 0: return default_nan();
+            case 1: return std::numeric_limits<double>::infinity();
+            default: return -std::numeric_limits<double>::infinity();
+        }
+    }
+    double value(double lo, double hi, double rare) {
+        return chance(rare) ? special() : uniform(lo, hi);
+    }
+    // An exponent: small integers (zero and negatives included), some -0.0,
+    // and with `fractions` some non-integers; `rare` of them NaN or infinite.
+    double exponent(double rare, bool fractions) {
+        if (chance(rare)) return special();
+        const int kind = integer(0, 9);
+        if (kind < 7 || (!fractions && kind > 7)) return integer(-2, 6);
+        if (kind == 7) return -0.0;
+        return integer(-4, 12) * 0.25;  // some integral, most not
+    }
 
- private:
-  std::mt19937 engine_;
+private:
+    std::mt19937 engine_;
 };
 
 }  // namespace series_test

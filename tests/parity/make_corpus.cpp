@@ -62,7 +62,7 @@ std::vector<Case> module_cases(const ModuleConfig& c) {
         for (int i = 0; i < 8; ++i) add(valid(CorpusKind::large), K);
         for (int i = 0; i < 6; ++i) add(valid(CorpusKind::odd_shapes), K);
         for (int nlhs = 0; nlhs < K; ++nlhs) add(valid(CorpusKind::plain), nlhs);  // fewer outputs
-        add(valid(CorpusKind::plain), K + 1);  // tooManyOutputs
+        add(valid(CorpusKind::plain), K + 1);                                      // tooManyOutputs
         std::vector<CorpusInputs> refused;
         family.corpus_refusals(c, r, refused);
         for (CorpusInputs& in : refused) add(std::move(in), K);
@@ -77,7 +77,8 @@ bool golden_cases(const std::string& dir, const std::string& suffix, std::vector
     for (const std::string& family : test_families::golden_tables()) {
         std::vector<golden::Case> table;
         std::string error;
-        if (!golden::read_table(std::string(GRIDMEX_SOURCE_DIR) + "/" + family + "/golden.txt", table, error)) {
+        if (!golden::read_table(std::string(GRIDMEX_SOURCE_DIR) + "/" + family + "/golden.txt",
+                                table, error)) {
             std::fprintf(stderr, "make_corpus: %s\n", error.c_str());
             return false;
         }
@@ -88,7 +89,8 @@ bool golden_cases(const std::string& dir, const std::string& suffix, std::vector
             Case expected;
             expected.module = g.module;
             expected.nlhs = g.nlhs;
-            for (const golden::Array& a : g.inputs) expected.inputs.push_back(corpus::doubles(a.dims, a.values));
+            for (const golden::Array& a : g.inputs)
+                expected.inputs.push_back(corpus::doubles(a.dims, a.values));
             expected.ok = true;
             for (const golden::Array& a : g.outputs) {
                 corpus::Slot s;
@@ -136,7 +138,8 @@ int64_t values_in(const Case& cs) {
 }
 
 // The refusal corpus's cases of one module, with their outcomes.
-std::vector<Case> refusal_cases(const ModuleConfig& c, const testhost::Module& module, uint32_t seed) {
+std::vector<Case> refusal_cases(const ModuleConfig& c, const testhost::Module& module,
+                                uint32_t seed) {
     using namespace fuzz_calls;
     std::vector<Case> cases;
     auto add = [&](const CallInputs& in) {
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
         for (Case& cs : module_cases(c)) {
             corpus::run(module, cs);
             if (!cs.ok) ++refused;
-            for (const corpus::Slot& s : cs.outputs) values += static_cast<long>(s.array.values.size());
+            for (const corpus::Slot& s : cs.outputs)
+                values += static_cast<long>(s.array.values.size());
             all.push_back(std::move(cs));
         }
     }

@@ -15,34 +15,34 @@
 namespace chebyshev_tables {
 
 inline std::vector<double> coefficient_table(int32_t T) {
-  std::vector<double> C(static_cast<std::size_t>(T) * T, 0.0);
-  auto at = [T](int32_t i, int32_t j) { return (i - 1) + static_cast<std::size_t>(j - 1) * T; };
-  if (T >= 1) C[at(1, 1)] = 1.0;              // Ch_0 = 1
-  if (T >= 2) C[at(2, 2)] = 1.0;              // Ch_1 = t
-  for (int32_t i = 3; i <= T; ++i) {          // row i is Ch_(i-1)
-    for (int32_t j = 1; j <= T; ++j) {
-      const double from_shift = j >= 2 ? 2.0 * C[at(i - 1, j - 1)] : 0.0;
-      C[at(i, j)] = from_shift - C[at(i - 2, j)];
+    std::vector<double> C(static_cast<std::size_t>(T) * T, 0.0);
+    auto at = [T](int32_t i, int32_t j) { return (i - 1) + static_cast<std::size_t>(j - 1) * T; };
+    if (T >= 1) C[at(1, 1)] = 1.0;      // Ch_0 = 1
+    if (T >= 2) C[at(2, 2)] = 1.0;      // Ch_1 = t
+    for (int32_t i = 3; i <= T; ++i) {  // row i is Ch_(i-1)
+        for (int32_t j = 1; j <= T; ++j) {
+            const double from_shift = j >= 2 ? 2.0 * C[at(i - 1, j - 1)] : 0.0;
+            C[at(i, j)] = from_shift - C[at(i - 2, j)];
+        }
     }
-  }
-  return C;
+    return C;
 }
 
 inline std::vector<double> exponent_table(int32_t T) {
-  std::vector<double> E(static_cast<std::size_t>(T) * T);
-  for (int32_t j = 1; j <= T; ++j)
-    for (int32_t i = 1; i <= T; ++i)
-      E[(i - 1) + static_cast<std::size_t>(j - 1) * T] = static_cast<double>(j - 1);
-  return E;
+    std::vector<double> E(static_cast<std::size_t>(T) * T);
+    for (int32_t j = 1; j <= T; ++j)
+        for (int32_t i = 1; i <= T; ++i)
+            E[(i - 1) + static_cast<std::size_t>(j - 1) * T] = static_cast<double>(j - 1);
+    return E;
 }
 
 inline std::vector<double> abscissa_table(int32_t T) {
-  const double pi = 3.14159265358979323846;
-  std::vector<double> X(static_cast<std::size_t>(T) * T, 0.0);
-  for (int32_t m = 1; m <= T; ++m)
-    for (int32_t p = 1; p <= m; ++p)
-      X[(m - 1) + static_cast<std::size_t>(p - 1) * T] = std::cos(pi * (p - 0.5) / m);
-  return X;
+    const double pi = 3.14159265358979323846;
+    std::vector<double> X(static_cast<std::size_t>(T) * T, 0.0);
+    for (int32_t m = 1; m <= T; ++m)
+        for (int32_t p = 1; p <= m; ++p)
+            X[(m - 1) + static_cast<std::size_t>(p - 1) * T] = std::cos(pi * (p - 0.5) / m);
+    return X;
 }
 
 }  // namespace chebyshev_tables

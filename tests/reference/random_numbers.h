@@ -11,7 +11,9 @@ namespace test_random {
 class Random {
 public:
     explicit Random(uint64_t seed) : engine_(seed) {}
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine_); }
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(engine_);
+    }
     int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
     bool chance(double p) { return uniform(0.0, 1.0) < p; }
 

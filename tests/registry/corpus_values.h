@@ -39,8 +39,12 @@ struct Rng {
     bool one_in(int n) { return below(n) == 0; }
 };
 
-inline Array row(const std::vector<double>& v) { return corpus::doubles({1, static_cast<int32_t>(v.size())}, v); }
-inline Array column(const std::vector<double>& v) { return corpus::doubles({static_cast<int32_t>(v.size()), 1}, v); }
+inline Array row(const std::vector<double>& v) {
+    return corpus::doubles({1, static_cast<int32_t>(v.size())}, v);
+}
+inline Array column(const std::vector<double>& v) {
+    return corpus::doubles({static_cast<int32_t>(v.size()), 1}, v);
+}
 inline Array scalar(double x) { return corpus::doubles({1, 1}, {x}); }
 inline Array zeros(std::vector<int32_t> dims) { return corpus::doubles(std::move(dims), {}); }
 inline Array of_class(testhost::ClassId id, std::vector<int32_t> dims) {

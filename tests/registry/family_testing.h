@@ -4,11 +4,11 @@
 // folder's family.cmake, with a TESTING type: a struct in FOLDER/testing.h
 // whose static functions below are everything the shared tests know of the
 // family (deriving from family_testing::Words, at the end of this file, gives
-// it the words of these signatures as member types). The shared tests (fuzz harnesses, refusal matrix, 32-bit sizes, case
-// corpus, golden tables, the Octave refusal replay) iterate the generated
-// registry (test_registry.h, see tests/families.h) and call these functions;
-// none of them names a family. Each consumer instantiates only the functions
-// it calls, so a consumer links only what those need.
+// it the words of these signatures as member types). The shared tests (fuzz harnesses, refusal
+// matrix, 32-bit sizes, case corpus, golden tables, the Octave refusal replay) iterate the
+// generated registry (test_registry.h, see tests/families.h) and call these functions; none of them
+// names a family. Each consumer instantiates only the functions it calls, so a consumer links only
+// what those need.
 //
 //   struct Testing {
 //     // Random calls through the emulated host (fuzz harness, refusal matrix).
@@ -39,7 +39,8 @@
 //     // Case corpus (fixed seeds, replayed by every build): a valid call of
 //     // the given kind, and calls every module of the family must refuse.
 //     static CorpusInputs corpus_call(const ModuleConfig& c, CorpusRng& r, CorpusKind kind);
-//     static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>& out);
+//     static void corpus_refusals(const ModuleConfig& c, CorpusRng& r, std::vector<CorpusInputs>&
+//     out);
 //
 //     // Golden table: calls with the outputs of the literal reference
 //     // (FOLDER/reference.h), kept in FOLDER/golden.txt.

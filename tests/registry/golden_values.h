@@ -42,8 +42,12 @@ struct Rng {
 inline Array doubles(std::vector<int32_t> dims, std::vector<double> values) {
     return Array{std::move(dims), std::move(values)};
 }
-inline Array row(const std::vector<double>& v) { return doubles({1, static_cast<int32_t>(v.size())}, v); }
-inline Array column(const std::vector<double>& v) { return doubles({static_cast<int32_t>(v.size()), 1}, v); }
+inline Array row(const std::vector<double>& v) {
+    return doubles({1, static_cast<int32_t>(v.size())}, v);
+}
+inline Array column(const std::vector<double>& v) {
+    return doubles({static_cast<int32_t>(v.size()), 1}, v);
+}
 inline Array scalar(double x) { return doubles({1, 1}, {x}); }
 
 inline int64_t product(const std::vector<int32_t>& d) {

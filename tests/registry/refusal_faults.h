@@ -69,7 +69,8 @@ inline std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
     auto at = [](int k) { return "input " + std::to_string(k + 1); };
 
     for (int n = 0; n < R; ++n)
-        f.push_back({"notEnoughInputs", std::to_string(n) + " inputs", [n](CallInputs& c) { c.keep_first(n); }});
+        f.push_back({"notEnoughInputs", std::to_string(n) + " inputs",
+                     [n](CallInputs& c) { c.keep_first(n); }});
     for (int extra : {1, 3})
         f.push_back({"tooManyOutputs", "nlhs K+" + std::to_string(extra),
                      [K, extra](CallInputs& c) { c.nlhs = K + extra; }});
@@ -77,14 +78,16 @@ inline std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
     for (int k = 0; k < R; ++k) {
         const std::vector<int32_t> dims = testhost::dimensions(base.args[k].h);
         for (testhost::ClassId cls : detail::other_classes)
-            f.push_back({"notRealDouble", at(k) + " class " + std::to_string(cls),
-                         [k, cls, dims](CallInputs& c) { c.replace(k + 1, class_arg(cls, dims)); }});
+            f.push_back(
+                {"notRealDouble", at(k) + " class " + std::to_string(cls),
+                 [k, cls, dims](CallInputs& c) { c.replace(k + 1, class_arg(cls, dims)); }});
         f.push_back({"notRealDouble", at(k) + " complex",
                      [k, dims](CallInputs& c) { c.replace(k + 1, complex_arg(dims)); }});
         const int32_t rows = dims[0];
         const int32_t columns = rows ? static_cast<int32_t>(detail::product(dims) / rows) : 0;
-        f.push_back({"notRealDouble", at(k) + " sparse",
-                     [k, rows, columns](CallInputs& c) { c.replace(k + 1, sparse_arg(rows, columns)); }});
+        f.push_back({"notRealDouble", at(k) + " sparse", [k, rows, columns](CallInputs& c) {
+                         c.replace(k + 1, sparse_arg(rows, columns));
+                     }});
     }
 
     for (int k = 0; k < R; ++k) {
@@ -93,12 +96,14 @@ inline std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
         const mexapi::Reading reading = group_of(l, k).reading;
         if (reading == mexapi::Reading::columns) {  // grid vectors
             const int32_t n = static_cast<int32_t>(need);
-            f.push_back({"arrayTooShort", at(k) + " 0 x n",
-                         [k, n](CallInputs& c) { c.replace(k + 1, double_arg({0, n}, {})); }});
+            f.push_back({"arrayTooShort", at(k) + " 0 x n", [k, n](CallInputs& c) {
+                             c.replace(k + 1, double_arg({0, n}, {}));
+                         }});
         } else if (std::string(group_of(l, k).role) == "query vector") {
             const int32_t m = static_cast<int32_t>(need);
-            f.push_back({"arrayTooShort", at(k) + " m x 0",
-                         [k, m](CallInputs& c) { c.replace(k + 1, double_arg({m, 0}, {})); }});
+            f.push_back({"arrayTooShort", at(k) + " m x 0", [k, m](CallInputs& c) {
+                             c.replace(k + 1, double_arg({m, 0}, {}));
+                         }});
         } else if (read > 0) {  // the sizes it sets, and an extent of 0 after them
             std::vector<int32_t> dims = leading(base.args[k].h, read);
             dims.push_back(0);
@@ -120,9 +125,10 @@ inline std::vector<Fault> faults_for(const Layout& l, const CallInputs& base) {
                              [k, dims](CallInputs& c) { c.replace(k + 1, double_arg(dims, {})); }});
         if (reading == mexapi::Reading::columns)  // grid vectors
             for (std::vector<int32_t> dims : {std::vector<int32_t>{3, 1}, {1, 1}, {1, 0}})
-                f.push_back({"gridTooShort", at(k) + " " + describe(dims), [k, dims](CallInputs& c) {
-                                 c.replace(k + 1, double_arg(dims, {0, 1, 2}));
-                             }});
+                f.push_back(
+                    {"gridTooShort", at(k) + " " + describe(dims), [k, dims](CallInputs& c) {
+                         c.replace(k + 1, double_arg(dims, {0, 1, 2}));
+                     }});
     }
 
     test_families::with_family(l.family, [&](auto family) { family.faults(l, base, e, f); });

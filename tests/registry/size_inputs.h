@@ -54,11 +54,12 @@ inline std::function<void(CallInputs&)> two_long_queries(int first) {
 // 32 bits.
 inline void query_grid_cases(std::function<void(CallInputs&)> small_call, int query1,
                              std::vector<family_testing::SizeCase>& out) {
-    out.push_back({"sizeTooLarge", "a query grid of 65536 x 32769", [small_call, query1](CallInputs& in) {
-                       small_call(in);
-                       in.replace(query1, long_column(65536));
-                       in.replace(query1 + 1, long_column(32769));
-                   }});
+    out.push_back(
+        {"sizeTooLarge", "a query grid of 65536 x 32769", [small_call, query1](CallInputs& in) {
+             small_call(in);
+             in.replace(query1, long_column(65536));
+             in.replace(query1 + 1, long_column(32769));
+         }});
     out.push_back({"outOfMemory", "results of 2^29 + 2^15 points",
                    [small_call, query1](CallInputs& in) {
                        small_call(in);

@@ -34,8 +34,9 @@ using testhost::Handle;
 constexpr bool build32 = sizeof(void*) == 4;
 
 // The call must be refused as NAME:reason and leave nothing behind.
-::testing::AssertionResult refused(const testhost::Module& m, const ModuleConfig& c, const CallInputs& in,
-                                   const std::string& reason, const std::string& what) {
+::testing::AssertionResult refused(const testhost::Module& m, const ModuleConfig& c,
+                                   const CallInputs& in, const std::string& reason,
+                                   const std::string& what) {
     const testhost::Counters before = testhost::counters();
     testhost::Outcome o;
     try {
@@ -43,13 +44,16 @@ constexpr bool build32 = sizeof(void*) == 4;
     } catch (const std::exception& e) {
         // The emulation reports memory it cannot give by throwing from inside
         // the module's call; a host fails the allocation instead.
-        std::printf("  skip  %s: %s: the emulated host threw (%s)\n", c.name, what.c_str(), e.what());
+        std::printf("  skip  %s: %s: the emulated host threw (%s)\n", c.name, what.c_str(),
+                    e.what());
         return ::testing::AssertionSuccess();
     }
     const testhost::Counters after = testhost::counters();
     std::string fault;
-    if (o.ok) fault = "computed";
-    else if (o.error.id != std::string(c.name) + ":" + reason) fault = "refused as " + o.error.id;
+    if (o.ok)
+        fault = "computed";
+    else if (o.error.id != std::string(c.name) + ":" + reason)
+        fault = "refused as " + o.error.id;
     for (Handle h : o.outputs)
         if (h != 0) {
             fault = "an output slot was written";
@@ -58,7 +62,8 @@ constexpr bool build32 = sizeof(void*) == 4;
     if (after.arrays_live != before.arrays_live) fault = "arrays left alive";
     if (after.blocks_live != before.blocks_live) fault = "memory left allocated";
     if (fault.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << c.name << ": " << what << ": expected " << reason << ": " << fault;
+    return ::testing::AssertionFailure()
+           << c.name << ": " << what << ": expected " << reason << ": " << fault;
 }
 
 class Sizes32 : public ::testing::TestWithParam<ModuleConfig> {};
@@ -67,7 +72,8 @@ TEST_P(Sizes32, ProductsPastTheLimitsAreRefusedAndLeaveNothingBehind) {
     const ModuleConfig& c = GetParam();
     const testhost::Module m(host_test::module_path(c.name));
     std::vector<SizeCase> cases;
-    ASSERT_TRUE(test_families::with_family(c.family, [&](auto family) { family.size_cases(c, cases); }))
+    ASSERT_TRUE(
+        test_families::with_family(c.family, [&](auto family) { family.size_cases(c, cases); }))
         << "no family registers " << c.family;
     for (const SizeCase& sc : cases) {
         if (sc.only_32bit && !build32) continue;
@@ -78,6 +84,8 @@ TEST_P(Sizes32, ProductsPastTheLimitsAreRefusedAndLeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, Sizes32, ::testing::ValuesIn(built_modules),
-                         [](const ::testing::TestParamInfo<ModuleConfig>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ModuleConfig>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
