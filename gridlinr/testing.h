@@ -19,12 +19,7 @@ struct Testing : gridlin::Testing {
         for (int d = 0; d < l.D; ++d) {
             const int64_t n = z.n[d];
             if (n < 2 || !in[d].real_double || in[d].elements < n) continue;
-            const std::vector<double> g = in[d].first(n);
-            const bool up = g[1] > g[0], down = g[1] < g[0];
-            bool ordered = up || down;
-            for (int64_t i = 1; ordered && i + 1 < n; ++i)
-                ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
-            if (!ordered) v.add("gridNotMonotone");
+            if (!fuzz_calls::strictly_monotone(in[d].first(n))) v.add("gridNotMonotone");
         }
     }
 

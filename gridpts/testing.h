@@ -105,12 +105,7 @@ struct TestingOf : family_testing::Words {
             for (int d = 0; d < D; ++d) {
                 const int64_t n = in[d].columns();
                 if (n < 2 || !in[d].real_double || in[d].elements < n) continue;
-                const std::vector<double> g = in[d].first(n);
-                const bool up = g[1] > g[0], down = g[1] < g[0];
-                bool ordered = up || down;
-                for (int64_t i = 1; ordered && i + 1 < n; ++i)
-                    ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
-                if (!ordered) v.add("gridNotMonotone");
+                if (!fuzz_calls::strictly_monotone(in[d].first(n))) v.add("gridNotMonotone");
             }
         z.first = D + K;
         const int trailing = static_cast<int>(in.size()) - z.first;

@@ -130,4 +130,15 @@ inline void grid_form_rules(const Layout& l, const std::vector<Seen>& in, Verdic
 
 }  // namespace model
 
+// A grid vector read by search must be strictly monotone: increasing or
+// decreasing at every step (a NaN breaks it).
+inline bool strictly_monotone(const std::vector<double>& g) {
+    if (g.size() < 2) return true;
+    const bool up = g[1] > g[0], down = g[1] < g[0];
+    bool ordered = up || down;
+    for (std::size_t i = 1; ordered && i + 1 < g.size(); ++i)
+        ordered = up ? g[i + 1] > g[i] : g[i + 1] < g[i];
+    return ordered;
+}
+
 }  // namespace fuzz_calls
