@@ -39,15 +39,21 @@ constexpr std::size_t physical_from = std::size_t(64) << 20;
 // asked of the C runtime (that Octave's own allocator draws on) and given
 // back, and the system must have the memory to write it
 // (mexapi/memory_room.h).
+// Octave's own work on return takes a little more than the copies (seen as a
+// rare bad-alloc in the last step before the copies fit), so the room asked
+// for is that of the copies and one output more.
 bool outputs_have_room(mxArray* const* outputs, int count) {
-    std::size_t bytes = 0;
+    std::size_t bytes = 0, largest = 0;
     for (int k = 0; k < count; ++k) {
         if (outputs[k] == nullptr) continue;
         const std::size_t n = mxGetNumberOfElements(outputs[k]);
         if (n > (SIZE_MAX - bytes) / sizeof(double)) return false;
         bytes += n * sizeof(double);
+        if (n * sizeof(double) > largest) largest = n * sizeof(double);
     }
     if (bytes < checked_from) return true;
+    if (largest > SIZE_MAX - bytes) return false;
+    bytes += largest;
     if (bytes >= physical_from && bytes > mexapi::memory_room()) return false;
     void* room = std::malloc(bytes);
     if (room == nullptr) return false;
