@@ -55,12 +55,27 @@ function(gridmex_write file content)
   configure_file(${file}.in ${file} COPYONLY)
 endfunction()
 
-# Adds target NAME_<binding> for one module and one binding (octave or matlab).
+# Adds target NAME_module, the object of one module's source, which every
+# binding of the module links (the source names no host).
+function(gridmex_add_module_object name)
+  set(t ${name}_module)
+  add_library(${t} OBJECT ${GRIDMEX_MODULE_SOURCES}/${name}.cpp)
+  target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${t} PRIVATE ${GRIDMEX_FAMILY_${GRIDMEX_${name}_FAMILY}_KERNELS})
+  set_target_properties(${t} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(WIN32)
+    gridmex_windows_runtime(${t})
+  endif()
+endfunction()
+
+# Adds target NAME_<binding> for one module and one binding (matlab, octave
+# or oct), from NAME_module.
 function(gridmex_add_module name binding dir suffix)
   set(kernels ${GRIDMEX_FAMILY_${GRIDMEX_${name}_FAMILY}_KERNELS})
-  set(src ${GRIDMEX_MODULE_SOURCES}/${name}.cpp)
   set(t ${name}_${binding})
-  add_library(${t} MODULE ${src} $<TARGET_OBJECTS:mexapi_pipeline> $<TARGET_OBJECTS:mexapi_${binding}>)
+  add_library(${t} MODULE $<TARGET_OBJECTS:${name}_module> $<TARGET_OBJECTS:mexapi_pipeline>
+              $<TARGET_OBJECTS:mexapi_${binding}>)
+  set_target_properties(${t} PROPERTIES LINKER_LANGUAGE CXX)
   if(binding STREQUAL "oct")
     # The export Octave looks for, named after the module, with the help text
     # of the module's help file (generated beside the MEX modules).
@@ -146,6 +161,7 @@ if(WIN32)
 endif()
 set(GRIDMEX_BUILT_MODULES)
 foreach(name ${GRIDMEX_MODULES_ALL})
+  gridmex_add_module_object(${name})
   if(WIN32)
     gridmex_add_module(${name} matlab ${GRIDMEX_WINDOWS_ALL_DIR} .mexw${GRIDMEX_WINDOWS_BITS})
     string(REPLACE "," ";" builds "${GRIDMEX_${name}_BUILDS}")
