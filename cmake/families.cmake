@@ -10,6 +10,8 @@
 #                                        (config/help_template.h)
 #     TESTING ns::Type)                  what the shared tests know of it, in
 #                                        FOLDER/testing.h (tests/registry/family_testing.h)
+# A second family of a folder may say LIKE WORD (a family declared before it)
+# and give only what differs from WORD's declaration.
 # Its golden table is FOLDER/golden.txt, made by tests/golden/make_golden
 # (the family words of one folder share it).
 #
@@ -38,8 +40,11 @@ endforeach()
 
 set(GRIDMEX_FAMILIES)
 function(gridmex_family word)
-  cmake_parse_arguments(F "" "ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING" "" ${ARGN})
+  cmake_parse_arguments(F "" "LIKE;ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING" "" ${ARGN})
   foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP TESTING)
+    if(NOT F_${key} AND F_LIKE)
+      set(F_${key} "${GRIDMEX_FAMILY_${F_LIKE}_${key}}")
+    endif()
     if(NOT F_${key})
       message(FATAL_ERROR "gridmex_family(${word}): ${key} is missing")
     endif()

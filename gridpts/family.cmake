@@ -5,8 +5,5 @@ gridmex_family(gridpts
   SIGNATURE gridpts::signature DESCRIPTION gridpts/signature.h
   KERNELS gridpts_kernels HELP gridpts/help.m.in
   TESTING gridpts::Testing)
-gridmex_family(gridptsr
-  ENTRY gridpts::searched_entry HEADER gridpts/entry.h
-  SIGNATURE gridpts::searched_signature DESCRIPTION gridpts/signature.h
-  KERNELS gridpts_kernels HELP gridpts/help.m.in
-  TESTING gridpts::SearchedTesting)
+gridmex_family(gridptsr LIKE gridpts
+  ENTRY gridpts::searched_entry SIGNATURE gridpts::searched_signature TESTING gridpts::SearchedTesting)
