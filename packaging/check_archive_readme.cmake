@@ -2,11 +2,8 @@
 # archive holds, and is not the developers' README:
 #   cmake -DZIP=<gridmex-VERSION-winNN.zip> -DWORK=<scratch dir> -P packaging/check_archive_readme.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(v ZIP WORK)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "check_archive_readme.cmake: ${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+gridmex_script_arguments(ZIP WORK)
 if(NOT EXISTS ${ZIP})
   message(FATAL_ERROR "${ZIP} is missing (make dist)")
 endif()

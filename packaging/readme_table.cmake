@@ -4,11 +4,8 @@
 # there as generated:
 #   cmake -DREADME=<README.md> -DTABLE=<table.md> -DMODE=write|check -P packaging/readme_table.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(v README TABLE MODE)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "readme_table.cmake: ${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+gridmex_script_arguments(README TABLE MODE)
 set(begin_marker "<!-- The table of modules, written by `make readme` from config/modules.table: not edited by hand. -->\n")
 set(end_marker "<!-- End of the table of modules. -->\n")
 file(READ ${README} readme)

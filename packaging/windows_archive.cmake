@@ -9,11 +9,9 @@
 # its table of modules made from the modules in the folder and the rows of
 # HELP/modules.md) and LICENSE. The developers' README stays out.
 cmake_minimum_required(VERSION 3.20)
-foreach(v SOURCE_DIR MODULE_DIR BITS VERSION HELP OUT)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "windows_archive.cmake: ${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+gridmex_script_arguments(SOURCE_DIR MODULE_DIR BITS VERSION HELP OUT)
+include(${SOURCE_DIR}/packaging/zip_folder.cmake)
 set(folder gridmex-${VERSION}-win${BITS})
 set(stage ${OUT}/stage-win${BITS})
 file(REMOVE_RECURSE ${stage})
@@ -70,16 +68,6 @@ else()
 endif()
 configure_file(${SOURCE_DIR}/packaging/README-windows.md.in ${stage}/${folder}/README.md @ONLY)
 
-# A sorted listing, with one fixed modification time.
-file(GLOB_RECURSE files RELATIVE ${stage} ${stage}/${folder}/*)
-list(SORT files)
-file(REMOVE ${OUT}/${folder}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${folder}.zip --format=zip
-                        "--mtime=2000-01-01 00:00:00 UTC" ${files}
-                WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "windows_archive.cmake: could not write ${OUT}/${folder}.zip")
-endif()
-file(REMOVE_RECURSE ${stage})
+gridmex_zip_folder(${stage} ${folder} ${OUT}/${folder}.zip)
 list(LENGTH modules count)
 message(STATUS "${OUT}/${folder}.zip: ${count} modules")

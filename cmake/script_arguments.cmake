@@ -1,0 +1,11 @@
+# For the scripts run with `cmake -D...=... -P SCRIPT`: each VAR must be given.
+#   include(.../cmake/script_arguments.cmake)
+#   gridmex_script_arguments(VAR...)
+function(gridmex_script_arguments)
+  get_filename_component(script ${CMAKE_SCRIPT_MODE_FILE} NAME)
+  foreach(v ${ARGN})
+    if(NOT DEFINED ${v})
+      message(FATAL_ERROR "${script} needs -D${v}=...")
+    endif()
+  endforeach()
+endfunction()
