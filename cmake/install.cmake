@@ -22,15 +22,20 @@ if(GRIDMEX_HELP_DIR)
   install(FILES ${GRIDMEX_HELP_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()
 
-# The Octave package: `pkg install` builds it from source with mkoctfile. Its
-# source list is that of the product build (the sources the build generates,
-# such as gridlin's one file per configuration, included), its module sources
-# the generated ones, its help and INDEX those of every module of the table.
-# Each module is built twice, as NAME.mex and NAME.oct; the exports of the
-# .oct modules with their help text are those the oct targets of this build
-# generate.
+# The Octave package: `pkg install` builds it from source with mkoctfile
+# (packaging/src/Makefile, which cannot need CMake). What that build takes
+# from this one it reads from src/sources.mk, written here: the sources of
+# the host layer and of every family's kernels, target by target, with each
+# kernel target's own compile options (the sources the build generates, such
+# as gridlin's one file per configuration, included; the options every
+# source takes are the project's: PROJECT_FLAGS), and the modules of the
+# table. Its module sources are the generated ones, its help and INDEX those
+# of every module of the table. Each module is built twice, as NAME.mex and
+# NAME.oct; the exports of the .oct modules with their help text are those
+# the oct targets of this build generate.
 set(GRIDMEX_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)  # copied to build/package by cmake/layout.cmake
-set(package_sources mexapi/octave_binding.cpp mexapi/oct_binding.cpp)
+set(package_bindings mexapi/octave_binding.cpp mexapi/oct_binding.cpp)
+set(package_sources ${package_bindings})
 set(package_generated)  # relative to the build tree
 set(package_include_dirs)  # generated headers' folders in the build tree
 set(package_oct_sources)
@@ -41,11 +46,30 @@ foreach(name ${GRIDMEX_MODULES_ALL})
     list(APPEND package_oct_targets ${name}_oct)
   endif()
 endforeach()
+# Every target's options begin with the project's (warnings aside, the
+# package's PROJECT_FLAGS); what a target adds is its own, but for
+# generator expressions (only those of the cross builds, and numeric's
+# restating the project's).
+get_directory_property(project_options DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+set(project_flags ${project_options})
+list(FILTER project_flags EXCLUDE REGEX "^-W|[$]<")
+string(JOIN " " project_flags ${project_flags})
+string(REPLACE ";" " " oct_modules "${package_oct_targets}")
+string(REPLACE "_oct" "" oct_modules "${oct_modules}")
+string(REPLACE ";" " " all_modules "${GRIDMEX_MODULES_ALL}")
+set(package_mk "# Generated with the package from the product build's targets (cmake/install.cmake).
+PROJECT_FLAGS := ${project_flags}
+MEX_BINDING_SOURCE := mexapi/octave_binding.cpp
+OCT_BINDING_SOURCE := mexapi/oct_binding.cpp
+MODULES := ${all_modules}
+OCT_MODULES := ${oct_modules}
+")
 set(package_targets mexapi_pipeline numeric)
 foreach(f ${GRIDMEX_FAMILIES})
   list(APPEND package_targets ${GRIDMEX_FAMILY_${f}_KERNELS})
 endforeach()
 list(REMOVE_DUPLICATES package_targets)
+set(kernel_targets)
 foreach(t ${package_targets})
   if(NOT TARGET ${t})
     continue()
@@ -61,6 +85,7 @@ foreach(t ${package_targets})
       list(APPEND package_include_dirs ${i})
     endif()
   endforeach()
+  set(in_src)  # the target's sources as src/ has them
   foreach(s ${t_sources})
     if(NOT IS_ABSOLUTE ${s})
       set(s ${t_dir}/${s})
@@ -73,8 +98,25 @@ foreach(t ${package_targets})
       file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
       list(APPEND package_sources ${s})
     endif()
+    list(APPEND in_src ${s})
   endforeach()
+  get_target_property(t_options ${t} COMPILE_OPTIONS)
+  if(NOT t_options)
+    set(t_options)
+  endif()
+  list(FILTER t_options EXCLUDE REGEX "[$]<|>$")
+  list(REMOVE_ITEM t_options ${project_options})
+  string(JOIN " " t_options ${t_options})
+  string(JOIN " " in_src ${in_src})
+  string(APPEND package_mk "${t}_SOURCES := ${in_src}\n${t}_FLAGS := ${t_options}\n")
+  if(NOT t STREQUAL "mexapi_pipeline")
+    list(APPEND kernel_targets ${t})
+  endif()
 endforeach()
+string(JOIN " " kernel_targets ${kernel_targets})
+string(APPEND package_mk "PIPELINE := mexapi_pipeline\nKERNEL_LIBRARIES := ${kernel_targets}\n")
+set(package_mk_file ${CMAKE_BINARY_DIR}/package_sources.mk)
+gridmex_write(${package_mk_file} "${package_mk}")
 set(package_help ${CMAKE_BINARY_DIR}/package_help)
 add_custom_target(octave_package
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_help}
@@ -85,7 +127,7 @@ add_custom_target(octave_package
           -DBINARY_DIR=${CMAKE_BINARY_DIR} "-DGENERATED=${package_generated}"
           "-DINCLUDE_DIRS=${package_include_dirs}"
           -DMODULE_SOURCES=${GRIDMEX_MODULE_SOURCES} "-DOCT_SOURCES=${package_oct_sources}"
-          -DHELP=${package_help}
+          -DSOURCES_MK=${package_mk_file} -DHELP=${package_help}
           -DOUT=${GRIDMEX_PACKAGE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/package.cmake
   DEPENDS ${GRIDMEX_HELP_DEPENDS}
   COMMENT "Octave package in ${GRIDMEX_PACKAGE_DIR}"

@@ -2,25 +2,23 @@
 # from source on the user's machine:
 #   cmake -DSOURCE_DIR=<repo> -DSOURCES=<file.cpp;...> -DBINARY_DIR=<tree>
 #         -DGENERATED=<file.cpp;...> -DMODULE_SOURCES=<dir>
-#         -DOCT_SOURCES=<NAME_oct.cpp;...> -DHELP=<dir> -DOUT=<dir>
+#         -DOCT_SOURCES=<NAME_oct.cpp;...> -DSOURCES_MK=<file> -DHELP=<dir> -DOUT=<dir>
 #         -P packaging/package.cmake
 # SOURCES are the product build's sources of the kernels and the host layer,
 # relative to the repo, GENERATED those it generates, relative to its tree
 # BINARY_DIR (they go to the same folders of src/, beside the sources they
 # include); MODULE_SOURCES the folder of its generated module sources;
 # OCT_SOURCES its generated exports of the modules for Octave's own
-# interface, each with the module's help text; HELP the folder of the
+# interface, each with the module's help text; SOURCES_MK what the package's
+# Makefile takes from the build (cmake/install.cmake); HELP the folder of the
 # modules' help files and INDEX. The package holds DESCRIPTION, COPYING, NEWS,
 # INDEX, the help files in inst/ and, in src/, those sources with their
 # headers, the module sources in src/generated/, the exports in
 # src/generated_oct/ and the Makefile that builds NAME.mex and NAME.oct from
 # each module source.
 cmake_minimum_required(VERSION 3.20)
-foreach(v SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES OCT_SOURCES HELP OUT)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "package.cmake needs -D${v}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+gridmex_script_arguments(SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES OCT_SOURCES SOURCES_MK HELP OUT)
 include(${SOURCE_DIR}/cmake/version.cmake)
 include(${SOURCE_DIR}/packaging/source_tree.cmake)
 
@@ -44,6 +42,7 @@ file(COPY ${help_files} ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/
 
 file(COPY ${here}/src/Makefile ${SOURCE_DIR}/cmake/exports-octave.map
           ${SOURCE_DIR}/cmake/exports-oct.map DESTINATION ${root}/src)
+configure_file(${SOURCES_MK} ${root}/src/sources.mk COPYONLY)
 file(GLOB module_sources ${MODULE_SOURCES}/*.cpp)
 file(COPY ${module_sources} DESTINATION ${root}/src/generated)
 if(OCT_SOURCES)
