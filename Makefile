@@ -1,45 +1,48 @@
-# Thin front end over the presets of CMakePresets.json (cmake --list-presets):
-# each tree is build/cmake/PRESET, configured, built and tested by
-#   cmake --preset P, cmake --build --preset P, ctest --preset P
-# and its user-facing folders are then copied to build/ by the install
-# component `layout` (cmake/layout.cmake).
-#   make        build every module of every binding this machine can build
-#               (the native tree always; the others where their tools are)
-#   make test   install or ask for every tool, build, then run every test
-#   make demo   build the native modules, then run examples/demo.m in octave-cli
-# Each mk/*.mk adds its builds to ALL_TARGETS and its test steps to TEST_STEPS;
-# a build other than native says in TREE_GROUPS (tree:group) which group of
-# scripts/install-deps it needs.
-JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-NATIVE  := build/cmake/native
-OCTAVE  := octave-cli -q --no-init-file --no-history --no-window-system
-# The one version, that of the CMake project.
-VERSION := $(shell sed -n 's/^project.gridmex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The README's commands, each over a preset of CMakePresets.json
+# (cmake --list-presets). Every tree is build/cmake/PRESET, and
+#   cmake --workflow --preset P
+# configures, builds and tests it (cmake --preset P, cmake --build --preset P,
+# ctest --preset P); its user-facing folders are then copied to build/ by the
+# install component `layout` (cmake/layout.cmake).
+#   make              every tree whose tools this machine has (the native tree
+#                     always): the modules of every binding, the Python wheel,
+#                     the release archives; one line names the trees skipped
+#   make test         every tool (as root: installed), then the workflow of
+#                     each tree, then the parity table of all their replays
+#   make demo         the native modules, then examples/demo.m in octave-cli
+#   make install PREFIX=DIR, octave-package, python, dist, source-dist,
+#   readme, bench, fuzz, test-limits, and one tree: native, linux32, win32,
+#   win64, sanitize (the README says what each makes)
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local/share/gridmex
+# The builds and the tests of every preset and workflow.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
+OCTAVE := octave-cli -q --no-init-file --no-history --no-window-system
 
-ALL_TARGETS := native
-TEST_STEPS  := test-native
-TREE_GROUPS :=
+# What `make` builds: the native tree, then the others, each with the group
+# of scripts/install-deps its tools are in (and the native tree's).
+BUILDS := native linux32:linux32 win32:windows win64:windows dist:windows
+# The workflows of make test, in this order: the native tree writes the case
+# corpus that the i386 and Windows trees replay.
+WORKFLOWS := native linux32 win32 win64 sanitize fuzz
 DEPS_GROUPS := native windows linux32 test all
 
-# $(call preset,P): configure and build the tree of preset P.
-preset = cmake --preset $(1) && cmake --build --preset $(1) -j$(JOBS)
-# $(call layout,TREE): copy the tree's user-facing folders to build/.
-layout = cmake --install $(1) --component layout --prefix $(CURDIR)/build
+# $(call build,P): configure and build the tree of preset P.
+build = cmake --preset $(1) && cmake --build --preset $(1)
+# $(call layout,P): copy the user-facing folders of P's tree to build/.
+layout = cmake --install build/cmake/$(1) --component layout --prefix $(CURDIR)/build
 
-.PHONY: all deps native test test-native demo clean $(DEPS_GROUPS:%=deps-%)
+.PHONY: all test demo clean deps native linux32 win32 win64 sanitize python dist source-dist \
+        install octave-package readme bench fuzz test-limits $(DEPS_GROUPS:%=deps-%)
 
-all:
-
-include $(sort $(wildcard mk/*.mk))
-
-# The trees whose tools are missing are skipped, in one line that says how to
-# get them; `make TREE` asks for the tools of TREE (as root, installs them).
+# The builds whose tools are missing are skipped, in one line that says how
+# to get them; `make TREE` asks for the tools of TREE (as root, installs them).
 all:
 	@built=; skipped=; groups=; \
-	for t in $(ALL_TARGETS); do \
-	  g=$$(for e in $(TREE_GROUPS); do [ "$${e%%:*}" = $$t ] && echo $${e#*:}; done); \
-	  if [ -z "$$g" ] || scripts/install-deps --check $$g > /dev/null; then built="$$built $$t"; \
-	  else skipped="$$skipped $$t"; case " $$groups " in *" $$g "*) ;; *) groups="$$groups $$g";; esac; fi; \
+	for b in $(BUILDS); do \
+	  if [ "$$b" = "$${b%%:*}" ] || scripts/install-deps --check $${b#*:} > /dev/null; then built="$$built $${b%%:*}"; \
+	  else skipped="$$skipped $${b%%:*}"; case " $$groups " in *" $${b#*:} "*) ;; *) groups="$$groups $${b#*:}";; esac; fi; \
 	done; \
 	$(MAKE) --no-print-directory $$built || exit 1; \
 	if [ -n "$$skipped" ]; then \
@@ -57,16 +60,27 @@ $(DEPS_GROUPS:%=deps-%): deps-%:
 deps: deps-all
 
 native: deps-native
-	$(call preset,native)
-	$(call layout,$(NATIVE))
+	$(call build,native)
+	$(call layout,native)
 
-# Every tool first, so that no tree is skipped.
+linux32: deps-linux32 deps-native
+	$(call build,linux32)
+
+win32 win64: %: deps-windows deps-native
+	$(call build,$*)
+	$(call layout,$*)
+
+sanitize: deps-native
+	$(call build,sanitize)
+
+# Every tool first, so that no tree is skipped; every workflow runs, and the
+# ones that failed are named at the end.
 test: deps-all
-	$(MAKE) --no-print-directory all
-	$(MAKE) --no-print-directory $(TEST_STEPS)
-
-test-native: native
-	ctest --preset native -j$(JOBS)
+	@failed=; \
+	for w in $(WORKFLOWS); do cmake --workflow --preset $$w || failed="$$failed $$w"; done; \
+	for t in native win32 win64; do $(call layout,$$t) > /dev/null || failed="$$failed layout-$$t"; done; \
+	tests/parity/parity_table.sh build/cmake/native/parity || failed="$$failed parity"; \
+	if [ -n "$$failed" ]; then echo "make test failed:$$failed"; exit 1; fi
 
 # The build's progress goes to a log; on a failure its end is shown.
 DEMO_BUILD_LOG := build/demo-build.log
@@ -76,6 +90,35 @@ demo: deps-native
 	@$(MAKE) --no-print-directory native > $(DEMO_BUILD_LOG) 2>&1 || \
 	  { tail -n 40 $(DEMO_BUILD_LOG); echo "the build failed, see $(DEMO_BUILD_LOG)"; exit 1; }
 	@$(OCTAVE) --eval "addpath('$(CURDIR)/build/octave'); run('$(CURDIR)/examples/demo.m')"
+
+python: native
+	@ls build/python/dist/*.whl
+
+install: native
+	cmake --install build/cmake/native --prefix "$(PREFIX)"
+
+octave-package: native
+	cmake --build --preset native --target octave_package
+	$(call layout,native)
+
+source-dist: native
+	cmake --build --preset native --target source_archive
+	$(call layout,native)
+
+dist: win32 win64 source-dist
+
+readme: deps-native
+	cmake --preset native
+	cmake --build --preset native --target readme
+
+bench: deps-native deps-test
+	cmake --workflow --preset bench
+
+fuzz: deps-native deps-test
+	cmake --workflow --preset fuzz-long
+
+test-limits: deps-native
+	cmake --workflow --preset limits
 
 clean:
 	rm -rf build

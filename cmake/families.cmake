@@ -65,3 +65,8 @@ foreach(word ${GRIDMEX_FAMILIES})
   list(APPEND GRIDMEX_FAMILY_KERNELS ${GRIDMEX_FAMILY_${word}_KERNELS})
 endforeach()
 list(REMOVE_DUPLICATES GRIDMEX_FAMILY_KERNELS)
+if(GRIDMEX_OPTIMIZATION)
+  foreach(t ${GRIDMEX_FAMILY_KERNELS})
+    target_compile_options(${t} PRIVATE ${GRIDMEX_OPTIMIZATION})  # after their own level: it wins
+  endforeach()
+endif()

@@ -3,7 +3,7 @@
 # prefix build/ after each build:
 #   cmake --install build/cmake/native --component layout --prefix build
 # native: octave/, oct/, host/ (as testhost/), python-package/ (as python/),
-# package/ (those this tree makes);
+# package/ and source-dist/ (as dist/; those this tree makes);
 # Windows: win32/ or win64/, win-all/winNN/, dist/.
 # Each folder is copied whole, as the build left it (the help beside the
 # modules, the testhost libraries beside the modules that load them).
@@ -31,4 +31,5 @@ elseif(NOT CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     gridmex_layout_folder(${GRIDMEX_PYTHON_DIR} python)
   endif()
   gridmex_layout_folder(${GRIDMEX_PACKAGE_DIR} package)
+  gridmex_layout_folder(${GRIDMEX_SOURCE_ARCHIVE_DIR} dist)
 endif()

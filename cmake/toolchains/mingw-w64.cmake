@@ -18,6 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The tests of the tree run under Wine (one command for 32 and 64 bits), in
-# the prefix of WINEPREFIX: the Makefile makes one per test run
-# (cmake/toolchains/wine-session.sh).
+# the prefix of WINEPREFIX: the tree's fixture wine_session makes one per
+# test run (tests/wine).
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,42 @@
+# Runs one libFuzzer target of the preset fuzz for a while, any finding fatal:
+#   cmake -DFUZZER=<build/cmake/fuzz/tests/fuzz/fuzz_GROUP> -DSEEDS=<tests/fuzz/corpus/GROUP>
+#         -DWORK=<tree> -DSECONDS=<s> -P cmake/run_fuzzer.cmake
+# SECONDS gives way to the environment's GRIDMEX_FUZZ_SECONDS (the test
+# presets fuzz, 30 s, and fuzz-long, 300 s, set it). The seed corpus SEEDS is
+# read only; what a run adds goes to WORK/corpus/GROUP, the input of a fault
+# to WORK/fuzz_GROUP-crash-*, the log to WORK/fuzz_GROUP.log, whose
+# statistics are printed.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+gridmex_script_arguments(FUZZER SEEDS WORK SECONDS)
+if(DEFINED ENV{GRIDMEX_FUZZ_SECONDS})
+  set(SECONDS $ENV{GRIDMEX_FUZZ_SECONDS})
+endif()
+get_filename_component(name ${FUZZER} NAME)
+string(REGEX REPLACE "^fuzz_" "" group ${name})
+set(corpus ${WORK}/corpus/${group})
+set(log ${WORK}/${name}.log)
+file(MAKE_DIRECTORY ${corpus})
+set(seeds)
+if(IS_DIRECTORY ${SEEDS})
+  set(seeds ${SEEDS})  # a folder may have no seeds yet
+endif()
+message(STATUS "${name}: ${SECONDS} s")
+execute_process(
+  COMMAND ${FUZZER} -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
+          -max_total_time=${SECONDS} -artifact_prefix=${WORK}/${name}- ${corpus} ${seeds}
+  OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE failed)
+file(STRINGS ${log} lines)
+if(failed)
+  list(LENGTH lines count)
+  math(EXPR first "${count} - 60")
+  if(first LESS 0)
+    set(first 0)
+  endif()
+  list(SUBLIST lines ${first} 60 tail)
+  string(JOIN "\n" tail ${tail})
+  message(FATAL_ERROR "${tail}\n${name}: a finding, or the run failed (${failed}); see ${log}")
+endif()
+list(FILTER lines INCLUDE REGEX "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:")
+string(JOIN "\n" stats ${lines})
+message(STATUS "${stats}")
