@@ -64,11 +64,7 @@ OCT_BINDING_SOURCE := mexapi/oct_binding.cpp
 MODULES := ${all_modules}
 OCT_MODULES := ${oct_modules}
 ")
-set(package_targets mexapi_pipeline numeric)
-foreach(f ${GRIDMEX_FAMILIES})
-  list(APPEND package_targets ${GRIDMEX_FAMILY_${f}_KERNELS})
-endforeach()
-list(REMOVE_DUPLICATES package_targets)
+set(package_targets mexapi_pipeline numeric ${GRIDMEX_FAMILY_KERNELS})
 set(kernel_targets)
 foreach(t ${package_targets})
   if(NOT TARGET ${t})

@@ -5,5 +5,5 @@ gridmex_family(gridlin
   SIGNATURE gridlin::signature DESCRIPTION gridlin/signature.h
   KERNELS gridlin_kernels HELP gridlin/help.m.in
   TESTING gridlin::Testing)
-gridmex_family(gridlind LIKE gridlin
-  ENTRY gridlin::direct_entry HEADER gridlin/direct_entry.h SIGNATURE gridlin::direct_signature)
+gridmex_family(gridlind LIKE gridlin ENTRY gridlin::direct_entry
+  HEADER gridlin/direct_entry.h SIGNATURE gridlin::direct_signature)
