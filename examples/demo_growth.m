@@ -18,14 +18,7 @@ function file = demo_growth(out)
   u = @(c) c.^(1 - gamma) / (1 - gamma);
   nz = numel(z); nk = numel(k);
 
-  % Consumption of every (k, k') pair, per z; infeasible choices never win.
-  reward = zeros(nk, numel(choices), nz);
-  for i = 1:nz
-    c = z(i) * k' .^ alpha + (1 - delta) * k' - choices';
-    r = -Inf(size(c));
-    r(c > 0) = u(c(c > 0));
-    reward(:, :, i) = r;
-  end
+  reward = rewards(z, k, choices, alpha, delta, u);
 
   fprintf('Stochastic growth model by value-function iteration (gridlin211 in the inner loop)\n');
   fprintf('  grid: %d productivity x %d capital nodes, %d candidate values of next capital\n', ...
@@ -115,13 +108,7 @@ end
 % candidates, with interp (gridlin211 or gridlinr211) for E[V(z', k') | z].
 function policy = solve_policy(logz, P, kgrid, candidates, interp, alpha, beta, delta, u)
   z = exp(logz); nz = numel(z);
-  reward = zeros(numel(kgrid), numel(candidates), nz);
-  for i = 1:nz
-    c = z(i) * kgrid' .^ alpha + (1 - delta) * kgrid' - candidates';
-    r = -Inf(size(c));
-    r(c > 0) = u(c(c > 0));
-    reward(:, :, i) = r;
-  end
+  reward = rewards(z, kgrid, candidates, alpha, delta, u);
   V = zeros(nz, numel(kgrid)); best = V;
   for iteration = 1:2000
     EV = P * V; Vnew = V;
@@ -134,6 +121,19 @@ function policy = solve_policy(logz, P, kgrid, candidates, interp, alpha, beta, 
     if change < 1e-8, break; end
   end
   policy = candidates(best);
+end
+
+% The utility of consumption for every (k, k') pair of grid kgrid and the
+% candidates, per z (numel(kgrid) x numel(candidates) x numel(z)); infeasible
+% choices get -Inf and never win.
+function reward = rewards(z, kgrid, candidates, alpha, delta, u)
+  reward = zeros(numel(kgrid), numel(candidates), numel(z));
+  for i = 1:numel(z)
+    c = z(i) * kgrid' .^ alpha + (1 - delta) * kgrid' - candidates';
+    r = -Inf(size(c));
+    r(c > 0) = u(c(c > 0));
+    reward(:, :, i) = r;
+  end
 end
 
 % The policy of grid kgrid at capital k (a column), nz x numel(k).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/chebyshev/runs.h"
+#include "bench/run_registered.h"
 
 namespace {
 
@@ -87,9 +88,5 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), projection, which, size)
                 ->Unit(benchmark::kMillisecond);
         }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_main::run_registered(argc, argv);
 }

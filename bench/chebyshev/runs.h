@@ -1,12 +1,12 @@
 // bench/chebyshev/runs.h - one evaluation of a SeriesWorkload, or one
 // projection of a ProjectionWorkload, by the kernel or by a literal baseline.
 #pragma once
-#include <cstring>
 #include <vector>
 
 #include "bench/chebyshev/literal_projection.h"
 #include "bench/chebyshev/literal_series.h"
 #include "bench/chebyshev/workloads.h"
+#include "bench/same_bits.h"
 #include "orthocoef/projection.h"
 #include "orthoeval/series.h"
 
@@ -75,14 +75,6 @@ inline void run_literal(const ProjectionWorkload& w, std::vector<std::vector<dou
                                            w.C.data(), w.E.data(), w.X.data());
 }
 
-inline bool same_bits(const std::vector<std::vector<double>>& a,
-                      const std::vector<std::vector<double>>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].size() != b[k].size() ||
-            (!a[k].empty() && std::memcmp(a[k].data(), b[k].data(), a[k].size() * sizeof(double))))
-            return false;
-    return true;
-}
+using bench_bits::same_bits;
 
 }  // namespace chebyshev_bench

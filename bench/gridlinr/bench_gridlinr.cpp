@@ -7,13 +7,12 @@
 // 1 when its outputs equal the direct gridlin module's bit for bit).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/modules/module_calls.h"
+#include "bench/run_registered.h"
 
 namespace module_bench {
 namespace {
@@ -60,26 +59,13 @@ std::vector<std::vector<double>> outputs_of(const std::string& name, int K, cons
 
 void module_call(benchmark::State& state, std::string name, std::string twin, int D, int K, int M,
                  int32_t nodes, bool squared) {
-    std::unique_ptr<testhost::Module> module;
-    try {
-        module = std::make_unique<testhost::Module>(module_path(name));
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto module = open_or_skip(state, name);
+    if (!module) return;
     const Workload w(D, K, M, nodes, squared);
-    std::string error;
     std::vector<std::vector<double>> outputs;
-    if (!call(*module, K, w.in, error, &outputs)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!outputs_or_skip(state, *module, K, w.in, outputs)) return;
     if (!twin.empty()) state.counters["same_bits"] = same_bits(outputs, outputs_of(twin, K, w.in));
-    for (auto _ : state)
-        if (!call(*module, K, w.in, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+    time_calls(state, *module, K, w.in);
     state.counters["points"] = static_cast<double>(w.points);
     state.counters["s_per_point"] = benchmark::Counter(
         static_cast<double>(w.points),
@@ -117,9 +103,5 @@ void register_gridlinr_benchmarks() {
 
 int main(int argc, char** argv) {
     module_bench::register_gridlinr_benchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_main::run_registered(argc, argv);
 }

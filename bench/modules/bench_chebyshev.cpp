@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -23,15 +21,6 @@ namespace {
 
 using chebyshev_bench::ProjectionWorkload;
 using chebyshev_bench::SeriesWorkload;
-
-std::unique_ptr<testhost::Module> open(benchmark::State& state, const std::string& name) {
-    try {
-        return std::make_unique<testhost::Module>(module_path(name));
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return nullptr;
-    }
-}
 
 Handle square(int32_t size, const std::vector<double>& table) {
     return testhost::make_double({size, size}, table);
@@ -62,16 +51,12 @@ void add_inputs(const ProjectionWorkload& w, Inputs& in) {
 
 template <class Workload>
 void module_call(benchmark::State& state, std::string name, Workload w) {
-    auto module = open(state, name);
+    auto module = open_or_skip(state, name);
     if (!module) return;
     Inputs in;
     add_inputs(w, in);
-    std::string error;
     std::vector<std::vector<double>> outputs;
-    if (!call(*module, w.K, in, error, &outputs)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!outputs_or_skip(state, *module, w.K, in, outputs)) return;
     std::vector<std::vector<double>> literal;
     if constexpr (std::is_same_v<Workload, SeriesWorkload>) {
         literal = chebyshev_bench::results_for(w);
@@ -83,11 +68,7 @@ void module_call(benchmark::State& state, std::string name, Workload w) {
         state.counters["points"] = static_cast<double>(w.weights());
     }
     state.counters["same_bits"] = same_bits(outputs, literal);
-    for (auto _ : state)
-        if (!call(*module, w.K, in, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+    time_calls(state, *module, w.K, in);
 }
 
 template <class Pow>

@@ -36,71 +36,49 @@ void add_inputs(const GridWorkload& w, Inputs& in) {
 }
 
 void module_call(benchmark::State& state, std::string name, int D, int K, int M, int32_t nodes) {
-    std::unique_ptr<testhost::Module> module;
-    try {
-        module = std::make_unique<testhost::Module>(module_path(name));
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto module = open_or_skip(state, name);
+    if (!module) return;
     const GridWorkload w(D, K, M, nodes);
     Inputs in;
     add_inputs(w, in);
-    std::string error;
     std::vector<std::vector<double>> outputs;
-    if (!call(*module, K, in, error, &outputs)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!outputs_or_skip(state, *module, K, in, outputs)) return;
     auto literal = w.results();
     run_plain_literal(w, literal);  // itself checked against the reference by plain_run
     state.counters["same_bits"] = same_bits(outputs, literal);
-    for (auto _ : state)
-        if (!call(*module, K, in, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+    time_calls(state, *module, K, in);
     state.counters["points"] = static_cast<double>(w.points);
 }
 
-void literal_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
+using Run = void (*)(const GridWorkload&, std::vector<std::vector<double>>&);
+
+// Times `run` on the workload. With a `check`, the counter same_bits says
+// whether run's results equal check's bit for bit.
+template <Run run, Run check>
+void timed_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
     const GridWorkload w(D, K, M, nodes, sorted);
     auto results = w.results();
+    std::vector<std::vector<double>> expected;
+    if constexpr (check != nullptr) {
+        expected = w.results();
+        run(w, results);
+        check(w, expected);
+        state.counters["same_bits"] = same_bits(results, expected);
+    }
     for (auto _ : state) {
-        run_literal(w, results);
+        run(w, results);
         benchmark::DoNotOptimize(results[0].data());
         benchmark::ClobberMemory();
     }
     state.counters["points"] = static_cast<double>(w.points);
 }
 
-void plain_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-    const GridWorkload w(D, K, M, nodes);
-    auto results = w.results(), literal = w.results();
-    run_plain_literal(w, results);
-    run_literal(w, literal);
-    state.counters["same_bits"] = same_bits(results, literal);
-    for (auto _ : state) {
-        run_plain_literal(w, results);
-        benchmark::DoNotOptimize(results[0].data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["points"] = static_cast<double>(w.points);
-}
-
-void o3loop_run(benchmark::State& state, int D, int K, int M, int32_t nodes) {
-    const GridWorkload w(D, K, M, nodes);
-    auto results = w.results(), literal = w.results();
-    run_plain_loop(w, results);
-    run_plain_literal(w, literal);
-    state.counters["same_bits"] = same_bits(results, literal);
-    for (auto _ : state) {
-        run_plain_loop(w, results);
-        benchmark::DoNotOptimize(results[0].data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["points"] = static_cast<double>(w.points);
-}
+// The rows: the kernel and the -O3 loop checked against the plain literal,
+// the plain literal against the reference.
+constexpr auto literal_run = timed_run<run_literal, nullptr>;
+constexpr auto plain_run = timed_run<run_plain_literal, run_literal>;
+constexpr auto o3loop_run = timed_run<run_plain_loop, run_plain_literal>;
+constexpr auto kernel_run = timed_run<run_kernel, run_plain_literal>;
 
 // Copies as many bytes as the K results of 10^6 points take.
 void floor_run(benchmark::State& state, int K) {
@@ -115,20 +93,6 @@ void floor_run(benchmark::State& state, int K) {
         benchmark::ClobberMemory();
     }
     state.counters["points"] = static_cast<double>(points);
-}
-
-void kernel_run(benchmark::State& state, int D, int K, int M, int32_t nodes, bool sorted) {
-    const GridWorkload w(D, K, M, nodes, sorted);
-    auto results = w.results(), literal = w.results();
-    run_kernel(w, results);
-    run_plain_literal(w, literal);
-    state.counters["same_bits"] = same_bits(results, literal);
-    for (auto _ : state) {
-        run_kernel(w, results);
-        benchmark::DoNotOptimize(results[0].data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["points"] = static_cast<double>(w.points);
 }
 
 std::string config(int D, int K, int M, int32_t nodes) {
@@ -161,8 +125,8 @@ void register_gridlin_benchmarks() {
     std::set<int> result_counts;
     for (const auto& [D, K, M] : configs) {
         add("literal/gridlin/" + config(D, K, M, few), literal_run, D, K, M, few, false);
-        add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few);
-        add("o3loop/gridlin/" + config(D, K, M, few), o3loop_run, D, K, M, few);
+        add("plain/gridlin/" + config(D, K, M, few), plain_run, D, K, M, few, false);
+        add("o3loop/gridlin/" + config(D, K, M, few), o3loop_run, D, K, M, few, false);
         result_counts.insert(K);
     }
     // The floor is the same for M = 1 and 2: 10^6 results per node array.
@@ -173,8 +137,8 @@ void register_gridlin_benchmarks() {
     // over the larger node array.
     for (int M : {1, 2}) {
         add("kernel/gridlin/" + config(2, 1, M, many), kernel_run, 2, 1, M, many, false);
-        add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many);
-        add("o3loop/gridlin/" + config(2, 1, M, many), o3loop_run, 2, 1, M, many);
+        add("plain/gridlin/" + config(2, 1, M, many), plain_run, 2, 1, M, many, false);
+        add("o3loop/gridlin/" + config(2, 1, M, many), o3loop_run, 2, 1, M, many, false);
         for (int32_t nodes : {few, many})
             add("kernel/gridlin/" + config(2, 1, M, nodes) + "/sorted", kernel_run, 2, 1, M, nodes,
                 true);

@@ -1,6 +1,6 @@
 // bench_modules: whole module calls through testhost beside the literal
 // baselines. GRIDMEX_BENCH_MODULE_DIR names another directory of modules.
-#include <benchmark/benchmark.h>
+#include "bench/run_registered.h"
 
 namespace module_bench {
 void register_gridlin_benchmarks();
@@ -10,9 +10,5 @@ void register_chebyshev_benchmarks();
 int main(int argc, char** argv) {
     module_bench::register_gridlin_benchmarks();
     module_bench::register_chebyshev_benchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_main::run_registered(argc, argv);
 }

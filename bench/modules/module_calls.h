@@ -1,13 +1,17 @@
 // bench/modules/module_calls.h - calling the built modules through testhost
-// from a benchmark: where the modules are, the input arrays of one call, and
-// one call whose outputs are read or dropped.
+// from a benchmark: where the modules are, the input arrays of one call, one
+// call whose outputs are read or dropped, and the timed loop of calls.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/same_bits.h"
 #include "built_modules.h"
 #include "testhost/loader.h"
 #include "testhost/testhost.h"
@@ -57,14 +61,39 @@ inline bool call(const testhost::Module& module, int outputs, const Inputs& in, 
     return outcome.ok;
 }
 
-inline bool same_bits(const std::vector<std::vector<double>>& a,
-                      const std::vector<std::vector<double>>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].size() != b[k].size() ||
-            (!a[k].empty() && std::memcmp(a[k].data(), b[k].data(), a[k].size() * sizeof(double))))
-            return false;
-    return true;
+// The module of that name, or none when it does not load (the benchmark is
+// then skipped with the reason).
+inline std::unique_ptr<testhost::Module> open_or_skip(benchmark::State& state,
+                                                      const std::string& name) {
+    try {
+        return std::make_unique<testhost::Module>(module_path(name));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
 }
+
+// One call whose outputs' values are kept; a refusal skips the benchmark.
+inline bool outputs_or_skip(benchmark::State& state, const testhost::Module& module, int outputs,
+                            const Inputs& in, std::vector<std::vector<double>>& values) {
+    std::string error;
+    if (call(module, outputs, in, error, &values)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+// The timed loop: the same call again and again, its outputs dropped; a
+// refusal ends it.
+inline void time_calls(benchmark::State& state, const testhost::Module& module, int outputs,
+                       const Inputs& in) {
+    std::string error;
+    for (auto _ : state)
+        if (!call(module, outputs, in, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+}
+
+using bench_bits::same_bits;
 
 }  // namespace module_bench

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "cheb/points.h"
 #include "cheb/transform.h"
 #include "numeric/pow.h"
+#include "tests/reference/case_lines.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ struct Record {
 const std::vector<Record>& records() {
     static const std::vector<Record> all = [] {
         std::vector<Record> r;
-        std::ifstream in(CHEB_ACCURACY_CASES);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
+        for (const std::string& line : test_cases::case_lines(CHEB_ACCURACY_CASES)) {
             std::istringstream s(line);
             std::vector<std::string> w;
             for (std::string x; s >> x;) w.push_back(x);
@@ -85,17 +82,25 @@ double axis_bound(int32_t n) {
     return 15 * std::log2(double(n)) + 6.0 * odd_leaf(n) + 20;
 }
 
-std::vector<double> fit1(const std::string& f, int32_t n, std::vector<double>& x,
-                         std::vector<double>& F) {
+// The 1-D fit of a "fit" record: its function f at its n points x, the
+// samples F there, and the coefficients C that chebfit gives.
+struct Fit1 {
+    std::string f;
+    int32_t n;
+    std::vector<double> x, F, C;
+};
+
+Fit1 fit1(const Record& r) {
+    Fit1 fit{r.head[1], std::stoi(r.head[2]), {}, {}, {}};
     double a, b;
-    interval(f, a, b);
-    x.resize(n);
-    cheb::chebpoints(n, a, b, x.data());
-    F.clear();
-    for (double xk : x) F.push_back(sample(f, xk));
-    std::vector<double> C(F.size()), scratch(cheb::fit_scratch_size(1, &n));
-    cheb::chebfit(1, &n, F.data(), C.data(), scratch.data());
-    return C;
+    interval(fit.f, a, b);
+    fit.x.resize(fit.n);
+    cheb::chebpoints(fit.n, a, b, fit.x.data());
+    for (double xk : fit.x) fit.F.push_back(sample(fit.f, xk));
+    fit.C.resize(fit.F.size());
+    std::vector<double> scratch(cheb::fit_scratch_size(1, &fit.n));
+    cheb::chebfit(1, &fit.n, fit.F.data(), fit.C.data(), scratch.data());
+    return fit;
 }
 
 double max_abs(const std::vector<double>& v) {
@@ -110,10 +115,7 @@ TEST(ChebAccuracy, CoefficientsWithinTheStatedBound) {
     std::map<std::string, std::map<int32_t, double>> worst;
     for (const Record& r : records()) {
         if (r.head[0] != "fit") continue;
-        const std::string f = r.head[1];
-        const int32_t n = std::stoi(r.head[2]);
-        std::vector<double> x, F;
-        const std::vector<double> C = fit1(f, n, x, F);
+        const auto& [f, n, x, F, C] = fit1(r);
         const double scale = u * max_abs(F), bound = 2 * axis_bound(n) * scale;
         for (const auto& row : r.rows) {
             const int32_t j = std::stoi(row[0]);
@@ -188,10 +190,7 @@ TEST(ChebAccuracy, FitThenValueReturnsF) {
     int failures = 0;
     for (const Record& r : records()) {
         if (r.head[0] != "fit") continue;
-        const std::string f = r.head[1];
-        const int32_t n = std::stoi(r.head[2]);
-        std::vector<double> x, F;
-        const std::vector<double> C = fit1(f, n, x, F);
+        const auto& [f, n, x, F, C] = fit1(r);
         double a, b;
         interval(f, a, b);
         std::vector<double> V(x.size());

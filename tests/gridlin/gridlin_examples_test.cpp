@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "bitwise.h"
@@ -13,11 +12,7 @@
 
 namespace {
 
-using gridlin_test::same_bits;
-using gridlin_test::show;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = gridlin_test::default_nan();
+using gridlin_test::inf, gridlin_test::nan, gridlin_test::same_bits, gridlin_test::show;
 
 // A weight matches when it has the expected bits, or is NaN where NaN is expected.
 void expect_weight(double expected, double actual, const char* what, const char* which) {

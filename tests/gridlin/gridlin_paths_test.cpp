@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,11 +23,7 @@
 
 namespace {
 
-using gridlin_test::same_bits;
-using gridlin_test::show;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = gridlin_test::default_nan();
+using gridlin_test::inf, gridlin_test::nan, gridlin_test::same_bits, gridlin_test::show;
 
 class VectorPath : public lane_path_test::LanePathTest {};
 LANE_PATH_TESTS(VectorPath);

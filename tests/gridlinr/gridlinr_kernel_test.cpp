@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -20,11 +19,7 @@
 
 namespace {
 
-using test_bits::same_bits;
-using test_bits::show;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = test_bits::default_nan();
+using test_bits::inf, test_bits::nan, test_bits::same_bits, test_bits::show;
 
 using test_random::Random;
 

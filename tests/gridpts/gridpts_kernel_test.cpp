@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "gridlin/multilinear.h"
@@ -18,12 +17,8 @@
 
 namespace {
 
-using test_bits::same_bits;
-using test_bits::show;
+using test_bits::inf, test_bits::nan, test_bits::same_bits, test_bits::show;
 using test_random::Random;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = test_bits::default_nan();
 
 // A grid vector of n nodes: equally spaced (kind 0) or not (1: squared,
 // 2: random gaps), increasing or decreasing.

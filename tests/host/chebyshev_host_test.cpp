@@ -13,13 +13,6 @@ namespace {
 
 using namespace host_test;
 
-std::vector<const ModuleConfig*> family(const char* name) {
-    std::vector<const ModuleConfig*> list;
-    for (const auto& c : built_modules)
-        if (std::string(c.family) == name) list.push_back(&c);
-    return list;
-}
-
 std::vector<int32_t> dims_of(const std::vector<int32_t>& extents) {
     std::vector<int32_t> d = extents;
     while (d.size() > 2 && d.back() == 1) d.pop_back();
@@ -45,7 +38,7 @@ void random_tables(std::mt19937& rng, int32_t r, int32_t c, std::vector<double>&
 TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
     std::mt19937 rng(4242);
     long compared = 0;
-    for (const ModuleConfig* c : family("orthoeval")) {
+    for (const ModuleConfig* c : modules_of({"orthoeval"})) {
         testhost::Module mod(module_path(c->name));
         const int D = c->d, K = c->k;
         const bool array_form = c->q == 'F';
@@ -114,23 +107,20 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
 
             std::vector<std::vector<double>> expected(
                 K, std::vector<double>(static_cast<std::size_t>(points)));
-            double* R[4];
-            const double* Wp[4];
-            for (int k = 0; k < K; ++k) {
-                R[k] = expected[k].data();
-                Wp[k] = W[k].data();
-            }
+            const auto R = pointers(expected);
+            const auto Wp = pointers(std::as_const(W));
             std::vector<int32_t> result_dims;
             if (array_form) {
                 const double* X[5];
                 for (int d = 0; d < D; ++d) X[d] = q[d].data();
-                orthoeval_reference::series_eval_array(D, K, R, points, X, intervals.data(), r, cc,
-                                                       n, C.data(), E.data(), Wp);
+                orthoeval_reference::series_eval_array(D, K, R.data(), points, X, intervals.data(),
+                                                       r, cc, n, C.data(), E.data(), Wp.data());
                 result_dims = dims_of(p);
             } else {
                 const double* qp[2] = {q[0].data(), M == 2 ? q[1].data() : nullptr};
-                orthoeval_reference::series_eval_grid(D, M, K, R, m, s.data(), qp, intervals.data(),
-                                                      r, cc, n, C.data(), E.data(), Wp);
+                orthoeval_reference::series_eval_grid(D, M, K, R.data(), m, s.data(), qp,
+                                                      intervals.data(), r, cc, n, C.data(),
+                                                      E.data(), Wp.data());
                 result_dims = {m[0], M == 2 ? m[1] : 1};
             }
             Result res = call(mod, K, in);
@@ -152,7 +142,7 @@ TEST(OrthoevalHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
 TEST(OrthocoefHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
     std::mt19937 rng(777);
     long compared = 0;
-    for (const ModuleConfig* c : family("orthocoef")) {
+    for (const ModuleConfig* c : modules_of({"orthocoef"})) {
         testhost::Module mod(module_path(c->name));
         const int D = c->d, K = c->k;
         for (int trial = 0; trial < 40; ++trial) {
@@ -188,14 +178,10 @@ TEST(OrthocoefHost, EveryModuleMatchesTheLiteralReferenceBitForBit) {
 
             std::vector<std::vector<double>> expected(
                 K, std::vector<double>(static_cast<std::size_t>(weights)));
-            double* W[4];
-            const double* Fp[4];
-            for (int k = 0; k < K; ++k) {
-                W[k] = expected[k].data();
-                Fp[k] = F[k].data();
-            }
-            orthocoef_reference::project_weights(D, K, W, n, m, T, Fp, C.data(), E.data(),
-                                                 X.data());
+            const auto W = pointers(expected);
+            const auto Fp = pointers(std::as_const(F));
+            orthocoef_reference::project_weights(D, K, W.data(), n, m, T, Fp.data(), C.data(),
+                                                 E.data(), X.data());
             Result res = call(mod, K, in);
             ASSERT_TRUE(res.outcome.ok) << c->name << ": " << res.outcome.error.message;
             for (int k = 0; k < K; ++k) {

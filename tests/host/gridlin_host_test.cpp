@@ -11,13 +11,7 @@ namespace {
 
 using namespace host_test;
 
-std::vector<const ModuleConfig*> gridlin_modules() {
-    std::vector<const ModuleConfig*> list;
-    for (const auto& c : built_modules)
-        if (std::string(c.family) == "gridlin" || std::string(c.family) == "gridlind")
-            list.push_back(&c);
-    return list;
-}
+std::vector<const ModuleConfig*> gridlin_modules() { return modules_of({"gridlin", "gridlind"}); }
 
 bool is_direct(const ModuleConfig& c) { return std::string(c.family) == "gridlind"; }
 
@@ -158,26 +152,40 @@ TEST(GridlinHost, DirectAndCopyingFormsAgreeBitForBitOnTheSameInputs) {
                 values);
 }
 
-TEST(GridlinHost, DirectFormCopiesNothingAndAllocatesOnlyItsOutputs) {
-    std::mt19937 rng(7);
+// For each module: a random case, and the host's counters of one call of the
+// module on it (which must succeed), counted from zero and read before the
+// call's outputs are destroyed; then check(config, module, case, counters).
+template <class Check>
+void each_counted_call(std::mt19937::result_type seed, Check check) {
+    std::mt19937 rng(seed);
     for (const ModuleConfig* c : gridlin_modules()) {
         Case cs;
         make_case(*c, rng, cs);
         testhost::Module mod(module_path(c->name));
         testhost::reset_counters();
-        Result r = call(mod, c->k, cs.in);
-        ASSERT_TRUE(r.outcome.ok);
-        const testhost::Counters n = testhost::counters();
-        EXPECT_EQ(n.arrays_created, c->k) << c->name;
-        EXPECT_EQ(n.blocks_live, 0) << c->name;
-        if (is_direct(*c)) {
-            EXPECT_EQ(n.copies, 0) << c->name;
-            EXPECT_EQ(n.allocations, 0) << c->name;
-        } else {
-            EXPECT_GT(n.copies, 0) << c->name;
-            EXPECT_EQ(n.allocations, n.releases) << c->name;
+        testhost::Counters n;
+        {
+            Result r = call(mod, c->k, cs.in);
+            ASSERT_TRUE(r.outcome.ok) << c->name;
+            n = testhost::counters();
         }
+        check(*c, mod, cs, n);
     }
+}
+
+TEST(GridlinHost, DirectFormCopiesNothingAndAllocatesOnlyItsOutputs) {
+    each_counted_call(7, [](const ModuleConfig& c, const testhost::Module&, const Case&,
+                            const testhost::Counters& n) {
+        EXPECT_EQ(n.arrays_created, c.k) << c.name;
+        EXPECT_EQ(n.blocks_live, 0) << c.name;
+        if (is_direct(c)) {
+            EXPECT_EQ(n.copies, 0) << c.name;
+            EXPECT_EQ(n.allocations, 0) << c.name;
+        } else {
+            EXPECT_GT(n.copies, 0) << c.name;
+            EXPECT_EQ(n.allocations, n.releases) << c.name;
+        }
+    });
 }
 
 TEST(GridlinHost, EmptyQueryVectorsGiveEmptyOutputs) {
@@ -302,24 +310,15 @@ TEST(GridlinHost, RefusedCalls) {
 }
 
 TEST(GridlinHost, EveryFailedAllocationEndsCleanly) {
-    std::mt19937 rng(9);
-    for (const ModuleConfig* c : gridlin_modules()) {
-        Case cs;
-        make_case(*c, rng, cs);
-        testhost::Module mod(module_path(c->name));
-        testhost::reset_counters();
-        {
-            Result ok = call(mod, c->k, cs.in);
-            ASSERT_TRUE(ok.outcome.ok);
-        }
-        const testhost::Counters n = testhost::counters();
+    each_counted_call(9, [](const ModuleConfig& c, const testhost::Module& mod, const Case& cs,
+                            const testhost::Counters& n) {
         const long total = n.allocations + n.arrays_created;
         for (long fail = 1; fail <= total; ++fail) {
             testhost::fail_allocation(fail);
-            expect_refused(mod, c->k, cs.in, std::string(c->name) + ":outOfMemory");
+            expect_refused(mod, c.k, cs.in, std::string(c.name) + ":outOfMemory");
             testhost::fail_allocation(0);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -13,13 +13,7 @@ namespace {
 
 using namespace host_test;
 
-std::vector<const ModuleConfig*> points_modules() {
-    std::vector<const ModuleConfig*> list;
-    for (const auto& c : built_modules)
-        if (std::string(c.family) == "gridpts" || std::string(c.family) == "gridptsr")
-            list.push_back(&c);
-    return list;
-}
+std::vector<const ModuleConfig*> points_modules() { return modules_of({"gridpts", "gridptsr"}); }
 
 // A random call's grids, node arrays and N points (coordinate d of point p
 // is x[d][p]).

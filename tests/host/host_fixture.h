@@ -1,10 +1,13 @@
 // tests/host/host_fixture.h - calling built modules through the emulated host.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "built_modules.h"
@@ -24,6 +27,28 @@ inline const ModuleConfig* config(const std::string& name) {
     for (const auto& c : built_modules)
         if (name == c.name) return &c;
     return nullptr;
+}
+
+// The built modules of these families, in the table's order.
+inline std::vector<const ModuleConfig*> modules_of(std::initializer_list<std::string> families) {
+    std::vector<const ModuleConfig*> list;
+    for (const auto& c : built_modules)
+        if (std::find(families.begin(), families.end(), c.family) != families.end())
+            list.push_back(&c);
+    return list;
+}
+
+// The data pointers of a set of arrays, as the kernels and references take
+// them.
+inline std::vector<double*> pointers(std::vector<std::vector<double>>& arrays) {
+    std::vector<double*> p;
+    for (auto& a : arrays) p.push_back(a.data());
+    return p;
+}
+inline std::vector<const double*> pointers(const std::vector<std::vector<double>>& arrays) {
+    std::vector<const double*> p;
+    for (const auto& a : arrays) p.push_back(a.data());
+    return p;
 }
 
 // Input arrays of one call, destroyed with it.

@@ -20,19 +20,17 @@ namespace {
 
 using limits_test::RepeatedRegion;
 
-struct Layout {
-    const char* name;
-    int queries;
-    int long_query;  // which query vector is long; the other holds one value
+// Each call on n[0] x n[1] nodes: the second query vector of a grid both on a
+// node array big enough to be tiled and on a small one (one tile).
+struct Layout : limits_test::LongQuery {
     int32_t n[2];
 };
 
-// D = 2: with one query vector the first coordinate is a scalar.
 const Layout layouts[] = {
-    {"one query vector", 1, 0, {5, 7}},
-    {"first of a query grid", 2, 0, {7, 5}},
-    {"second of a query grid, tiled", 2, 1, {200, 200}},
-    {"second of a query grid, one tile", 2, 1, {7, 5}},
+    {{"one query vector", 1, 0}, {5, 7}},
+    {{"first of a query grid", 2, 0}, {7, 5}},
+    {{"second of a query grid, tiled", 2, 1}, {200, 200}},
+    {{"second of a query grid, one tile", 2, 1}, {7, 5}},
 };
 
 class LargeCounts : public lane_path_test::LanePathTest {};
@@ -52,23 +50,15 @@ TEST_P(LargeCounts, EveryPathRunsToTheEndOfTheLongestQueryVectors) {
             V.resize(static_cast<size_t>(layout.n[0]) * layout.n[1]);
             for (double& v : V) v = value(engine);
             // The long vector's values reach a little beyond its grid.
-            const std::vector<double>& axis = g[layout.queries == 1 ? 1 : layout.long_query];
+            const std::vector<double>& axis = g[layout.long_dim()];
             limits_test::fill_queries(queries, axis.front() - 0.3, axis.back() + 0.3);
 
             const double scalar = 0.9, other = 1.1;
             const double* gp[2] = {g[0].data(), g[1].data()};
-            const double* q[2] = {queries.data(), &other};
-            int32_t m[2] = {length, 1};
+            const limits_test::QueryArguments a(layout, queries.data(), &other, length, start);
             gridlin::QueryStart from;
-            from.first[0] = start;
-            if (layout.queries == 2 && layout.long_query == 1) {
-                q[0] = &other;
-                q[1] = queries.data();
-                m[0] = 1;
-                m[1] = length;
-                from.first[0] = 0;
-                from.first[1] = start;
-            }
+            from.first[0] = a.first[0];
+            from.first[1] = a.first[1];
             const auto expected = [&](int32_t i) {
                 double x[2];
                 limits_test::point_of(layout.queries, layout.long_query, scalar, other,
@@ -79,8 +69,8 @@ TEST_P(LargeCounts, EveryPathRunsToTheEndOfTheLongestQueryVectors) {
             limits_test::fill_file(results, limits_test::marker());
             const double* Vp = V.data();
             double* R = results.data();
-            gridlin::multilinear_batch(2, layout.queries, 1, layout.n, gp, &scalar, m, q, &Vp, &R,
-                                       from);
+            gridlin::multilinear_batch(2, layout.queries, 1, layout.n, gp, &scalar, a.m, a.q, &Vp,
+                                       &R, from);
             limits_test::expect_only(results, start, length, expected);
             if (HasFatalFailure()) return;
         }

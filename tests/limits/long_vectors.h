@@ -1,5 +1,6 @@
 // tests/limits/long_vectors.h - what the large-count tests share: the lengths
-// they run at, where they start, and the check of a result region.
+// they run at, where they start, the calls' query arguments, and the check of
+// a result region.
 //
 // A kernel is started near the end of a query vector of each length (its
 // loops then take their last steps as in a whole call) and writes into a
@@ -50,6 +51,36 @@ inline void fill_queries(const RepeatedRegion& region, double lo, double hi) {
     std::uniform_real_distribution<double> draw(lo, hi);
     for (uint64_t j = 0; j < RepeatedRegion::period; ++j) region.file()[j] = draw(engine);
 }
+
+// The calls the tests make (D = 2): one query vector after the scalar, or
+// the first or the second of a query grid, the other holding one value.
+struct LongQuery {
+    const char* name;
+    int queries;
+    int long_query;  // which query vector is long
+    int long_dim() const { return queries == 1 ? 1 : long_query; }
+};
+
+// The query arguments of such a call: the vectors, their lengths and the
+// first value each evaluates; the long one holds `values`, `length` of them,
+// from `start` on, the other the one value `other`.
+struct QueryArguments {
+    const double* q[2];
+    int32_t m[2];
+    int32_t first[2];
+    QueryArguments(const LongQuery& layout, const double* values, const double* other,
+                   int32_t length, int32_t start)
+        : q{values, other}, m{length, 1}, first{start, 0} {
+        if (layout.queries == 2 && layout.long_query == 1) {
+            q[0] = other;
+            q[1] = values;
+            m[0] = 1;
+            m[1] = length;
+            first[0] = 0;
+            first[1] = start;
+        }
+    }
+};
 
 // The two coordinates of result i (D = 2): with one query vector the scalar,
 // then value i of the long vector; with two, value i of the long one

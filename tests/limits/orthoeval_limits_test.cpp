@@ -20,14 +20,7 @@ namespace {
 
 using limits_test::RepeatedRegion;
 
-struct Layout {
-    const char* name;
-    int queries;
-    int long_query;  // which query vector is long; the other holds one value
-};
-
-// D = 2: with one query vector the first coordinate is a scalar.
-const Layout layouts[] = {
+const limits_test::LongQuery layouts[] = {
     {"one query vector", 1, 0},
     {"first of a query grid", 2, 0},
     {"second of a query grid", 2, 1},
@@ -50,30 +43,20 @@ TEST_P(LargeCounts, SeriesRunToTheEndOfTheLongestQueryVectors) {
         RepeatedRegion queries(static_cast<uint64_t>(length));
         RepeatedRegion results(static_cast<uint64_t>(length));
         const int32_t start = limits_test::start_of(length);
-        for (const Layout& layout : layouts) {
+        for (const limits_test::LongQuery& layout : layouts) {
             SCOPED_TRACE(std::string(layout.name) + ", length " + std::to_string(length));
-            const int long_dim = layout.queries == 1 ? 1 : layout.long_query;
+            const int long_dim = layout.long_dim();
             // The long vector's values reach a little beyond its interval.
             limits_test::fill_queries(queries, intervals[2 * long_dim] - 0.2,
                                       intervals[2 * long_dim + 1] + 0.2);
             limits_test::fill_file(results, limits_test::marker());
 
             const double scalar = 0.3, other = 0.7;
-            const double* q[2] = {queries.data(), &other};
-            int32_t m[2] = {length, 1};
-            int32_t first[2] = {start, 0};
-            if (layout.queries == 2 && layout.long_query == 1) {
-                q[0] = &other;
-                q[1] = queries.data();
-                m[0] = 1;
-                m[1] = length;
-                first[0] = 0;
-                first[1] = start;
-            }
+            const limits_test::QueryArguments a(layout, queries.data(), &other, length, start);
             const double* Wp = W.data();
             double* R = results.data();
-            orthoeval::series_eval_grid(2, layout.queries, 1, &R, m, &scalar, q, intervals, T, T, n,
-                                        C.data(), E.data(), &Wp, scratch.data(), first);
+            orthoeval::series_eval_grid(2, layout.queries, 1, &R, a.m, &scalar, a.q, intervals, T,
+                                        T, n, C.data(), E.data(), &Wp, scratch.data(), a.first);
             limits_test::expect_only(results, start, length, [&](int32_t i) {
                 double x[2];
                 limits_test::point_of(layout.queries, layout.long_query, scalar, other,

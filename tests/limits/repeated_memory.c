@@ -308,34 +308,27 @@ static mode_t mode_of(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(arguments, int) : 0;
 }
 
-int open(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode_t mode = mode_of(flags, arguments);
-    va_end(arguments);
-    return open_at(AT_FDCWD, path, flags, mode);
-}
+/* The mode argument of open and openat, which is there only with O_CREAT or
+ * O_TMPFILE: declares `mode`. */
+#define READ_MODE(flags)                  \
+    mode_t mode;                          \
+    {                                     \
+        va_list arguments;                \
+        va_start(arguments, flags);       \
+        mode = mode_of(flags, arguments); \
+        va_end(arguments);                \
+    }
 
-int open64(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode_t mode = mode_of(flags, arguments);
-    va_end(arguments);
+int open(const char* path, int flags, ...) {
+    READ_MODE(flags);
     return open_at(AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode_t mode = mode_of(flags, arguments);
-    va_end(arguments);
+    READ_MODE(flags);
     return open_at(dir, path, flags, mode);
 }
 
-int openat64(int dir, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode_t mode = mode_of(flags, arguments);
-    va_end(arguments);
-    return open_at(dir, path, flags, mode);
-}
+/* With 64-bit offsets, open64 and openat64 are open and openat. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));

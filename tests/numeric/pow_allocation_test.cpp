@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "numeric/pow.h"
 #include "numeric/pow_accurate.h"
 #include "numeric/pow_exact.h"
+#include "tests/reference/case_lines.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -49,10 +49,7 @@ struct Pair {
 
 std::vector<Pair> hard_pairs() {
     std::vector<Pair> pairs;
-    std::ifstream in(POW_HARD_CASES);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : test_cases::case_lines(POW_HARD_CASES)) {
         std::istringstream fields(line);
         std::uint64_t x, y;
         if (fields >> std::hex >> x >> y) pairs.push_back({from_bits(x), from_bits(y)});

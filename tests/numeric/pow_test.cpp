@@ -7,58 +7,47 @@ namespace {
 
 using namespace pow_checks;
 
-TEST(NumericPow, IntegerExponentsTypicalMatchExactArithmetic) {
-    Outcome o = integer_exponents_typical();
-    EXPECT_GT(o.cases, 199000);
+// No case of the check failed, and (where given) it ran more than
+// `more_than` cases.
+void expect_clean(const Outcome& o, long more_than = -1) {
+    if (more_than >= 0) {
+        EXPECT_GT(o.cases, more_than);
+    }
     EXPECT_EQ(o.failures, 0);
+}
+
+TEST(NumericPow, IntegerExponentsTypicalMatchExactArithmetic) {
+    expect_clean(integer_exponents_typical(), 199000);
 }
 
 TEST(NumericPow, IntegerExponentsNearOverflowAndUnderflowMatchExactArithmetic) {
-    Outcome o = integer_exponents_wide();
-    EXPECT_GT(o.cases, 20000);
-    EXPECT_EQ(o.failures, 0);
+    expect_clean(integer_exponents_wide(), 20000);
 }
 
-TEST(NumericPow, ExactMidpointsTieToEven) {
-    Outcome o = integer_exponents_ties();
-    EXPECT_GT(o.cases, 20000);
-    EXPECT_EQ(o.failures, 0);
-}
+TEST(NumericPow, ExactMidpointsTieToEven) { expect_clean(integer_exponents_ties(), 20000); }
 
 TEST(NumericPow, LargeIntegerExponentsMatchExactArithmetic) {
-    Outcome o = integer_exponents_large();
-    EXPECT_EQ(o.failures, 0);
+    expect_clean(integer_exponents_large());
 }
 
-TEST(NumericPow, SpecialCasesOfAnnexF) {
-    Outcome o = special_cases();
-    EXPECT_EQ(o.failures, 0);
-}
+TEST(NumericPow, SpecialCasesOfAnnexF) { expect_clean(special_cases()); }
 
-TEST(NumericPow, IntegerPowersEqualSeparateCalls) {
-    Outcome o = integer_powers_match_pow();
-    EXPECT_EQ(o.failures, 0);
-}
+TEST(NumericPow, IntegerPowersEqualSeparateCalls) { expect_clean(integer_powers_match_pow()); }
 
 TEST(NumericPow, ReferenceRowsCorrectlyRounded) {
-    Outcome o = reference_file(POW_REFERENCE_CASES);
-    EXPECT_GT(o.cases, 3000);
-    EXPECT_EQ(o.failures, 0);
+    expect_clean(reference_file(POW_REFERENCE_CASES), 3000);
 }
 
 TEST(NumericPow, ExactResultsMidpointsAndAccurateStepCasesCorrectlyRounded) {
-    Outcome o = reference_file(POW_HARD_CASES);
-    EXPECT_GT(o.cases, 7000);
-    EXPECT_EQ(o.failures, 0);
+    expect_clean(reference_file(POW_HARD_CASES), 7000);
 }
 
 TEST(NumericPow, RoundingTestRefusesIntervalsThatCrossABoundary) {
-    EXPECT_EQ(rounding_test_bounds().failures, 0);
+    expect_clean(rounding_test_bounds());
 }
 
 TEST(NumericPow, AccurateStepIsSoundAtEveryPrecision) {
-    Outcome o = accurate_step_precisions(POW_HARD_CASES);
-    EXPECT_EQ(o.failures, 0);
+    expect_clean(accurate_step_precisions(POW_HARD_CASES));
 }
 
 TEST(NumericPow, GridHashIsTheSameOnEveryBuild) { EXPECT_EQ(grid_hash(), kGridHash); }

@@ -18,6 +18,7 @@
 namespace {
 
 using series_test::Draw;
+using series_test::draw_tables;
 using series_test::first_difference;
 using series_test::show;
 
@@ -65,16 +66,10 @@ Case random_case(Draw& draw, int dims, int arrays) {
             k.nodes *= k.m[d];
         }
     } while (k.weights * k.nodes * dims * k.T > 30000);
-    const bool column_exponents = draw.chance(0.4);  // E(i, t) = t - 1, as in use
-    const bool fractions = draw.chance(0.5);         // else negative bases stay finite
-    for (int32_t t = 0; t < k.T; ++t)
-        for (int32_t i = 0; i < k.T; ++i) {
-            k.C.push_back(draw.chance(0.25) ? 0.0 : draw.value(-2.0, 2.0, rare));
-            k.E.push_back(column_exponents ? static_cast<double>(t)
-                                           : draw.exponent(rare, fractions));
-            const int kind = draw.integer(0, 9);
-            k.X.push_back(kind == 0 ? 0.0 : kind == 1 ? -0.0 : draw.value(-1.5, 1.5, rare));
-        }
+    draw_tables(draw, k.T, k.T, 0.25, rare, k.C, k.E, [&] {
+        const int kind = draw.integer(0, 9);
+        k.X.push_back(kind == 0 ? 0.0 : kind == 1 ? -0.0 : draw.value(-1.5, 1.5, rare));
+    });
     for (int a = 0; a < arrays; ++a) {
         std::vector<double> f;
         for (int64_t e = 0; e < k.nodes; ++e) f.push_back(draw.value(-3.0, 3.0, rare / 4));

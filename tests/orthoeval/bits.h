@@ -58,4 +58,22 @@ private:
     std::mt19937 engine_;
 };
 
+// Random basis tables C and E of rows x columns, column by column: a
+// `zeros` share of the coefficients 0, in 4 tables of 10 the exponents
+// E(i, j) = j - 1 as in use, and in half the others some non-integral
+// exponents (else negative bases stay finite). After each entry's C and E,
+// `then()` draws whatever else a case keeps per entry.
+template <class Then>
+void draw_tables(Draw& draw, int32_t rows, int32_t columns, double zeros, double rare,
+                 std::vector<double>& C, std::vector<double>& E, Then then) {
+    const bool column_exponents = draw.chance(0.4);
+    const bool fractions = draw.chance(0.5);
+    for (int32_t j = 0; j < columns; ++j)
+        for (int32_t i = 0; i < rows; ++i) {
+            C.push_back(draw.chance(zeros) ? 0.0 : draw.value(-2.0, 2.0, rare));
+            E.push_back(column_exponents ? static_cast<double>(j) : draw.exponent(rare, fractions));
+            then();
+        }
+}
+
 }  // namespace series_test

@@ -17,6 +17,7 @@
 namespace {
 
 using series_test::Draw;
+using series_test::draw_tables;
 using series_test::first_difference;
 using series_test::same_bits;
 using series_test::show;
@@ -66,14 +67,7 @@ Case random_case(Draw& draw, int dims, int series, Form form) {
     }
     k.r = largest + draw.integer(0, 2);
     k.c = largest + draw.integer(0, 2);
-    const bool column_exponents = draw.chance(0.4);  // E(i, j) = j - 1, as in use
-    const bool fractions = draw.chance(0.5);         // else negative bases stay finite
-    for (int32_t j = 0; j < k.c; ++j)
-        for (int32_t i = 0; i < k.r; ++i) {
-            k.C.push_back(draw.chance(0.2) ? 0.0 : draw.value(-2.0, 2.0, rare));
-            k.E.push_back(column_exponents ? static_cast<double>(j)
-                                           : draw.exponent(rare, fractions));
-        }
+    draw_tables(draw, k.r, k.c, 0.2, rare, k.C, k.E, [] {});
     for (int d = 0; d < dims; ++d) {
         double lo = draw.uniform(-3.0, 3.0);
         double hi = lo + draw.uniform(0.1, 4.0);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,9 @@ inline double default_nan() {
     volatile double zero = 0.0;
     return zero / zero;
 }
+
+// Infinity, and the NaN of every test input.
+inline const double inf = std::numeric_limits<double>::infinity();
+inline const double nan = default_nan();
 
 }  // namespace test_bits
