@@ -26,17 +26,17 @@ execute_process(
   COMMAND ${FUZZER} -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
           -max_total_time=${SECONDS} -artifact_prefix=${WORK}/${name}- ${corpus} ${seeds}
   OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE failed)
-file(STRINGS ${log} lines)
 if(failed)
-  list(LENGTH lines count)
-  math(EXPR first "${count} - 60")
-  if(first LESS 0)
-    set(first 0)
+  # The end of the log, read whole: libFuzzer's lines hold brackets, which a
+  # CMake list would not split at.
+  file(READ ${log} text)
+  string(LENGTH "${text}" length)
+  if(length GREATER 6000)
+    math(EXPR from "${length} - 6000")
+    string(SUBSTRING "${text}" ${from} -1 text)
   endif()
-  list(SUBLIST lines ${first} 60 tail)
-  string(JOIN "\n" tail ${tail})
-  message(FATAL_ERROR "${tail}\n${name}: a finding, or the run failed (${failed}); see ${log}")
+  message(FATAL_ERROR "${text}\n${name}: a finding, or the run failed (${failed}); see ${log}")
 endif()
-list(FILTER lines INCLUDE REGEX "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:")
-string(JOIN "\n" stats ${lines})
+file(STRINGS ${log} stats REGEX "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|harness:")
+string(JOIN "\n" stats ${stats})
 message(STATUS "${stats}")
