@@ -21,6 +21,17 @@ void batch_any_count(BatchCall call) {
     }
 }
 
+template <int M>
+void batch_any_dims(int dims, const BatchCall& call) {
+    switch (dims) {
+        case 2: batch_any_count<2, M>(call); break;
+        case 3: batch_any_count<3, M>(call); break;
+        case 4: batch_any_count<4, M>(call); break;
+        case 5: batch_any_count<5, M>(call); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void multilinear_batch(int dims, int queries, int arrays, const int32_t* n, const double* const* g,
@@ -28,23 +39,8 @@ void multilinear_batch(int dims, int queries, int arrays, const int32_t* n, cons
                        const double* const* V, double* const* R, const QueryStart& start) {
     const BatchCall call{arrays, n, g, s, m, q, V, R, start};
     // Configurations outside D = 2..5, M = 1..2 evaluate nothing.
-    if (queries == 1) {
-        switch (dims) {
-            case 2: batch_any_count<2, 1>(call); break;
-            case 3: batch_any_count<3, 1>(call); break;
-            case 4: batch_any_count<4, 1>(call); break;
-            case 5: batch_any_count<5, 1>(call); break;
-            default: break;
-        }
-    } else if (queries == 2) {
-        switch (dims) {
-            case 2: batch_any_count<2, 2>(call); break;
-            case 3: batch_any_count<3, 2>(call); break;
-            case 4: batch_any_count<4, 2>(call); break;
-            case 5: batch_any_count<5, 2>(call); break;
-            default: break;
-        }
-    }
+    if (queries == 1) batch_any_dims<1>(dims, call);
+    if (queries == 2) batch_any_dims<2>(dims, call);
 }
 
 void locate_cells(int32_t n, const double* g, int32_t count, const double* x, CellWeights* out) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gridlin/grid_draws.h"
 #include "gridlin/reference.h"
 #include "gridlin/signature.h"
 #include "tests/registry/family_testing.h"
@@ -29,31 +30,23 @@ struct Testing : family_testing::Words {
     static void build(Layout& l, ByteSource& s, const BuildOptions& o, CallInputs& c) {
         using namespace fuzz_calls::detail;
         const int D = l.D, K = l.K, M = l.M;
-        std::vector<double> lo(D), hi(D);
-        int64_t nodes = 1;
-        std::vector<int32_t> n(D);
+        grid_draws::FuzzGrid grid(D);
         for (int d = 0; d < D; ++d) {
-            n[d] = 2 + static_cast<int32_t>(s.below(D <= 3 ? 5 : 3));
-            nodes *= n[d];
-            std::vector<double> g = pick_grid(s, n[d]);
-            lo[d] = std::isfinite(g.front()) ? g.front() : -1;
-            hi[d] = std::isfinite(g.back()) ? g.back() : 1;
+            std::vector<double> g = grid.vector(s, d);
+            const int32_t n = grid.n[d];
             Planned p;
             switch (s.below(4)) {
                 case 1:
-                    p.dims = {2, n[d]};
+                    p.dims = {2, n};
                     g.resize(2 * g.size(), 0.5);
                     break;  // reads the first n values
-                case 2: p.dims = {1, 1, n[d]}; break;
-                default: p.dims = {1, n[d]};
+                case 2: p.dims = {1, 1, n}; break;
+                default: p.dims = {1, n};
             }
             p.values = g;
             c.add(make_input(s, o, p, D));
         }
-        auto around = [&](int d) {
-            const double w = hi[d] - lo[d];
-            return pick_value(s, lo[d] - 0.5 * w, hi[d] + 0.5 * w);
-        };
+        auto around = [&](int d) { return grid.around(s, d); };
         for (int i = 0; i < D - M; ++i) {
             Planned p;
             p.dims = s.chance(32) ? std::vector<int32_t>{2, 2} : std::vector<int32_t>{1, 1};
@@ -68,12 +61,7 @@ struct Testing : family_testing::Words {
             for (int64_t e = 0; e < product(p.dims); ++e) p.values.push_back(around(d));
             c.add(make_input(s, o, p, D));
         }
-        for (int k = 0; k < K; ++k) {
-            Planned p;
-            p.dims = s.chance(64) ? n : any_shape_holding(s, nodes);
-            p.values = pick_values(s, product(p.dims), -10, 10);
-            c.add(make_input(s, o, p, D));
-        }
+        grid.add_node_arrays(s, o, K, c);
     }
 
     // Sizes the computation needs, once the call is known to be valid.
@@ -195,23 +183,6 @@ struct Testing : family_testing::Words {
         return g;
     }
 
-    static double corpus_coordinate(CorpusRng& r, const std::vector<double>& g) {
-        using corpus_values::default_nan;
-        using corpus_values::inf;
-        switch (r.below(40)) {
-            case 0: return default_nan();
-            case 1: return inf;
-            case 2: return -inf;
-            case 3:
-            case 4:
-            case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
-            case 6: return -0.0;
-            case 7: return (r.one_in(2) ? 1 : -1) * 1e300;
-            case 8: return 1e-310;
-            default: return g[0] + r.uniform(-0.6, 1.6) * (g.back() - g[0]);
-        }
-    }
-
     // A valid call; `large` makes longer grids and queries (vector lane tails).
     static CorpusInputs corpus_call(const ModuleConfig& c, CorpusRng& r, CorpusKind kind) {
         using namespace corpus_values;
@@ -225,11 +196,13 @@ struct Testing : family_testing::Words {
             g[d] = corpus_grid(r, n[d]);
             in.push_back(row(g[d]));
         }
-        for (int i = 0; i < D - M; ++i) in.push_back(scalar(corpus_coordinate(r, g[i])));
+        for (int i = 0; i < D - M; ++i)
+            in.push_back(scalar(grid_draws::corpus_coordinate(r, g[i], /*subnormal=*/true)));
         for (int j = 0; j < M; ++j) {
             const int m = large ? 17 + r.below(40) : r.below(7);
             std::vector<double> q;
-            for (int p = 0; p < m; ++p) q.push_back(corpus_coordinate(r, g[D - M + j]));
+            for (int p = 0; p < m; ++p)
+                q.push_back(grid_draws::corpus_coordinate(r, g[D - M + j], /*subnormal=*/true));
             // A column as a rule; as odd shapes a row (one point) or a matrix
             // (its first column's length of points).
             if (odd_shapes && r.one_in(2))

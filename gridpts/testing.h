@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gridlin/grid_draws.h"
 #include "gridpts/reference.h"
 #include "gridpts/signature.h"
 #include "tests/registry/family_testing.h"
@@ -26,36 +27,22 @@ struct TestingOf : family_testing::Words {
     static void build(Layout& l, ByteSource& s, const BuildOptions& o, CallInputs& c) {
         using namespace fuzz_calls::detail;
         const int D = l.D, K = l.K;
-        std::vector<double> lo(D), hi(D);
-        std::vector<int32_t> n(D);
-        int64_t nodes = 1;
+        grid_draws::FuzzGrid grid(D);
         for (int d = 0; d < D; ++d) {
-            n[d] = 2 + static_cast<int32_t>(s.below(D <= 3 ? 5 : 3));
-            nodes *= n[d];
-            std::vector<double> g = pick_grid(s, n[d]);
-            lo[d] = std::isfinite(g.front()) ? g.front() : -1;
-            hi[d] = std::isfinite(g.back()) ? g.back() : 1;
             Planned p;
-            p.dims = s.chance(4) ? std::vector<int32_t>{1, 1, n[d]} : std::vector<int32_t>{1, n[d]};
-            p.values = g;
+            p.values = grid.vector(s, d);
+            const int32_t n = grid.n[d];
+            p.dims = s.chance(4) ? std::vector<int32_t>{1, 1, n} : std::vector<int32_t>{1, n};
             c.add(make_input(s, o, p, D));
         }
-        for (int k = 0; k < K; ++k) {
-            Planned p;
-            p.dims = s.chance(64) ? n : any_shape_holding(s, nodes);
-            p.values = pick_values(s, product(p.dims), -10, 10);
-            c.add(make_input(s, o, p, D));
-        }
+        grid.add_node_arrays(s, o, K, c);
         const Form form = static_cast<Form>(s.below(4));
         const bool fill = form == matrix_fill || form == arrays_fill;
         // Two points at least where a one-point matrix could read as two
         // coordinates (D = 2, a fill value): then every form stays the one made.
         const int32_t N = std::max(s.chance(8) ? pick_size(s, o, 6, 40) : pick_size(s, o, 0, 5),
                                    D == 2 && form == matrix_fill ? 2 : 0);
-        auto around = [&](int d) {
-            const double w = hi[d] - lo[d];
-            return pick_value(s, lo[d] - 0.5 * w, hi[d] + 0.5 * w);
-        };
+        auto around = [&](int d) { return grid.around(s, d); };
         if (form == matrix || form == matrix_fill || D == 1) {
             Planned p;
             p.dims = {N, D};
@@ -291,22 +278,6 @@ struct TestingOf : family_testing::Words {
         return g;
     }
 
-    static double corpus_coordinate(CorpusRng& r, const std::vector<double>& g) {
-        using corpus_values::default_nan;
-        using corpus_values::inf;
-        switch (r.below(40)) {
-            case 0: return default_nan();
-            case 1: return inf;
-            case 2: return -inf;
-            case 3:
-            case 4:
-            case 5: return g[static_cast<std::size_t>(r.below(static_cast<int>(g.size())))];
-            case 6: return -0.0;
-            case 7: return (r.one_in(2) ? 1 : -1) * 1e300;
-            default: return g[0] + r.uniform(-0.6, 1.6) * (g.back() - g[0]);
-        }
-    }
-
     static CorpusInputs corpus_call(const ModuleConfig& c, CorpusRng& r, CorpusKind kind) {
         using namespace corpus_values;
         const bool large = kind == CorpusKind::large, odd_shapes = kind == CorpusKind::odd_shapes;
@@ -328,7 +299,8 @@ struct TestingOf : family_testing::Words {
         const int32_t N = large ? 17 + r.below(40) : 2 + r.below(6);
         std::vector<std::vector<double>> x(D);
         for (int d = 0; d < D; ++d)
-            for (int32_t p = 0; p < N; ++p) x[d].push_back(corpus_coordinate(r, g[d]));
+            for (int32_t p = 0; p < N; ++p)
+                x[d].push_back(grid_draws::corpus_coordinate(r, g[d], /*subnormal=*/false));
         if (odd_shapes && D > 1) {  // coordinate arrays: rows, columns and matrices
             for (int d = 0; d < D; ++d)
                 in.push_back(d % 2 ? row(x[d])

@@ -12,6 +12,12 @@ namespace {
 
 mx_pointer handle(const Array* a) { return reinterpret_cast<mx_pointer>(a); }
 
+// A size the host reads off the array by `get`.
+int64_t size_by(mx_int (*get)(const mx_pointer*), const Array* a) {
+    const mx_pointer h = handle(a);
+    return get(&h);
+}
+
 }  // namespace
 
 double* data(const Array* a) {
@@ -26,21 +32,11 @@ const double* values(const Array* a, int64_t) {
     return p != nullptr ? p : &nothing;
 }
 const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
-int64_t rows(const Array* a) {
-    const mx_pointer h = handle(a);
-    return MXGETM700(&h);
-}
-int64_t columns(const Array* a) {
-    const mx_pointer h = handle(a);
-    return MXGETN700(&h);
-}
-int64_t elements(const Array* a) {
-    const mx_pointer h = handle(a);
-    return MXGETNUMBEROFELEMENTS700(&h);
-}
+int64_t rows(const Array* a) { return size_by(MXGETM700, a); }
+int64_t columns(const Array* a) { return size_by(MXGETN700, a); }
+int64_t elements(const Array* a) { return size_by(MXGETNUMBEROFELEMENTS700, a); }
 int dimension_count(const Array* a) {
-    const mx_pointer h = handle(a);
-    return MXGETNUMBEROFDIMENSIONS700(&h);
+    return static_cast<int>(size_by(MXGETNUMBEROFDIMENSIONS700, a));
 }
 void leading_dimensions(const Array* a, int count, int64_t* extents) {
     const mx_pointer h = handle(a);

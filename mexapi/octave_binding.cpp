@@ -11,21 +11,19 @@
 // can be caught: the call's outputs are handed over only when room for all
 // those copies together can be had (outputs_have_room).
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "mex.h"
 #include "mexapi/call.h"
 #include "mexapi/host.h"
 #include "mexapi/memory_room.h"
+#include "mexapi/mex_h_binding.h"
 #include "mexapi/outputs.h"
 #include "mexapi/page_memory.h"
 #include "quit.h"  // octave::execution_exception
 
 namespace host {
 namespace {
-
-const mxArray* mx(const Array* a) { return reinterpret_cast<const mxArray*>(a); }
 
 // Outputs below this size in all are not checked: a process that cannot find
 // 64 KiB fails in the host's own work of the call anyway, and the check costs
@@ -63,98 +61,44 @@ bool outputs_have_room(mxArray* const* outputs, int count) {
 
 }  // namespace
 
-// Octave builds an input's dimension vector on the first request for it (an
-// allocation it keeps track of), while the number of rows and of elements
-// come straight from the value: sizes are read from these where they suffice.
-double* data(const Array* a) { return mxGetPr(mx(a)); }
-// Held column-major, so read in place. An empty array may have no data at
-// all, which is no failed copy: its values are never read.
-const double* values(const Array* a, int64_t) {
-    static const double nothing = 0;
-    const double* p = data(a);
-    return p != nullptr ? p : &nothing;
-}
-const double* strided_values(const Array*, int, const int32_t*, int64_t*) { return nullptr; }
-int64_t rows(const Array* a) { return static_cast<int64_t>(mxGetM(mx(a))); }
-int64_t columns(const Array* a) {
-    const int64_t m = rows(a);
-    return m > 0 ? elements(a) / m : static_cast<int64_t>(mxGetN(mx(a)));
-}
-int64_t elements(const Array* a) { return static_cast<int64_t>(mxGetNumberOfElements(mx(a))); }
-int dimension_count(const Array* a) { return static_cast<int>(mxGetNumberOfDimensions(mx(a))); }
-void leading_dimensions(const Array* a, int count, int64_t* extents) {
-    if (count == 1) {
-        extents[0] = rows(a);
-        return;
+// Octave raises its own error too when an array cannot be had.
+template <class Make>
+Array* created_in_octave(Make make) {
+    try {
+        return mex_h::created(make);
+    } catch (const octave::execution_exception&) {
+        return nullptr;
     }
-    const int listed = dimension_count(a);
-    const mwSize* vector = mxGetDimensions(mx(a));
-    for (int i = 0; i < count; ++i) extents[i] = i < listed ? static_cast<int64_t>(vector[i]) : 1;
 }
-double scalar(const Array* a) { return mxGetScalar(mx(a)); }
-bool is_real_double(const Array* a) {
-    return mxIsDouble(mx(a)) && !mxIsComplex(mx(a)) && !mxIsSparse(mx(a));
-}
-
-void copy_from(const Array* a, double* destination, int64_t count) {
-    std::memcpy(destination, mxGetPr(mx(a)), static_cast<std::size_t>(count) * sizeof(double));
-}
-void copy_to(const double* source, Array* a, int64_t count) {
-    std::memcpy(mxGetPr(mx(a)), source, static_cast<std::size_t>(count) * sizeof(double));
-}
-
-int32_t double_class() { return mxDOUBLE_CLASS; }
 
 Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) {
-    mwSize sizes[16];
-    for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mwSize>(extents[i]);
-    try {
-        return reinterpret_cast<Array*>(mxCreateUninitNumericArray(
-            static_cast<mwSize>(dimensions), sizes, static_cast<mxClassID>(class_id), mxREAL));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    } catch (const octave::execution_exception&) {
-        return nullptr;
-    }
+    const mex_h::Extents sizes(dimensions, extents);
+    return created_in_octave([&] {
+        return mxCreateUninitNumericArray(sizes.count, sizes.of, static_cast<mxClassID>(class_id),
+                                          mxREAL);
+    });
 }
 Array* create_double_matrix(int64_t rows, int64_t columns) {
-    try {
-        return reinterpret_cast<Array*>(mxCreateUninitNumericMatrix(
-            static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxDOUBLE_CLASS, mxREAL));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    } catch (const octave::execution_exception&) {
-        return nullptr;
-    }
+    return created_in_octave([&] {
+        return mxCreateUninitNumericMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns),
+                                           mxDOUBLE_CLASS, mxREAL);
+    });
 }
-void destroy(Array* a) { mxDestroyArray(reinterpret_cast<mxArray*>(a)); }
 
 void* allocate(std::size_t bytes) { return mexapi::obtain_block(bytes); }
 void release(void* p) { mexapi::return_block(p); }
 
-void raise(const char* id, const char* message) { mexErrMsgIdAndTxt(id, "%s", message); }
-
 }  // namespace host
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    mexapi::Call call;
-    call.name = mexapi::module_name;
-    call.inputs = nrhs > 0 ? nrhs : 0;
-    call.in = reinterpret_cast<const host::Array* const*>(prhs);
-    call.requested = nlhs > 0 ? nlhs : 0;
-    call.slots = call.requested > 1 ? call.requested : 1;  // Octave always provides one
-    call.out = reinterpret_cast<host::Array**>(plhs);
-
-    mexapi::Refusal refusal;
-    if (!mexapi::module_main(call, refusal)) {
-        host::raise(refusal.id, refusal.message);
-        return;
-    }
+    const mexapi::Call call = host::mex_h::call_of(nlhs, plhs, nrhs, prhs);
+    if (!host::mex_h::run_module(call)) return;
     if (!host::outputs_have_room(plhs, call.slots)) {
         for (int k = 0; k < call.slots; ++k) {
             if (plhs[k] != nullptr) mxDestroyArray(plhs[k]);
             plhs[k] = nullptr;
         }
+        mexapi::Refusal refusal;
         mexapi::out_of_memory(call, refusal);
         host::raise(refusal.id, refusal.message);
     }

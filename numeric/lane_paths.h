@@ -93,19 +93,17 @@
 
 // Runs `call` (an expression naming a function of the path's namespace) on
 // the given path, which must be available.
-#if LANE_AVX2_PATH
-#define LANE_CASE_AVX2(...)         \
-    case ::numeric::LanePath::avx2: \
-        avx2::__VA_ARGS__;          \
+#define LANE_CASE(path, ...)        \
+    case ::numeric::LanePath::path: \
+        path::__VA_ARGS__;          \
         break;
+#if LANE_AVX2_PATH
+#define LANE_CASE_AVX2(...) LANE_CASE(avx2, __VA_ARGS__)
 #else
 #define LANE_CASE_AVX2(...)
 #endif
 #if LANE_SSE2_PATH
-#define LANE_CASE_SSE2(...)         \
-    case ::numeric::LanePath::sse2: \
-        sse2::__VA_ARGS__;          \
-        break;
+#define LANE_CASE_SSE2(...) LANE_CASE(sse2, __VA_ARGS__)
 #else
 #define LANE_CASE_SSE2(...)
 #endif

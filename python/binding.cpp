@@ -380,18 +380,9 @@ bool convertible(int type) {
     return type == NPY_DOUBLE || type == NPY_BOOL || PyTypeNum_ISINTEGER(type);
 }
 
-// Reads an ndarray's extents and strides (its values are read by the entry).
-void read_ndarray(PyObject* object, Argument& argument) {
+// Sets the extents the host would list for an array of this shape.
+void set_extents(Argument& argument, int nd, const npy_intp* shape) {
     host::Array& a = argument.array;
-    PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(object);
-    a.type = PyArray_TYPE(arr);
-    a.item_size = static_cast<int>(PyArray_ITEMSIZE(arr));
-    if (!convertible(a.type)) {
-        argument.refused_as = described(object, "a numpy array");
-        return;
-    }
-    const int nd = PyArray_NDIM(arr);
-    const npy_intp* shape = PyArray_DIMS(arr);
     int64_t n = 1;
     for (int i = 0; i < nd; ++i) n *= shape[i];
     a.element_count = n;
@@ -407,6 +398,47 @@ void read_ndarray(PyObject* object, Argument& argument) {
         int64_t c = 1;
         for (int i = 1; i < nd; ++i) c *= shape[i];
         a.column_count = c;
+    }
+}
+
+// An object of another kind with a shape of its own (a scipy sparse matrix)
+// keeps those extents, as the hosts keep a sparse array's: an entry may read
+// them before the class.
+void read_foreign_shape(PyObject* object, Argument& argument) {
+    PyObject* shape = PyObject_GetAttrString(object, "shape");
+    if (shape == nullptr) {
+        PyErr_Clear();
+        return;
+    }
+    npy_intp extents[NPY_MAXDIMS];
+    const Py_ssize_t nd = PyTuple_Check(shape) ? PyTuple_GET_SIZE(shape) : -1;
+    bool read = nd >= 1 && nd <= NPY_MAXDIMS;
+    for (Py_ssize_t i = 0; read && i < nd; ++i) {
+        PyObject* e = PyTuple_GET_ITEM(shape, i);
+        const long long v = PyLong_Check(e) ? PyLong_AsLongLong(e) : -1;
+        if (v < 0 || PyErr_Occurred()) read = false;
+        extents[i] = static_cast<npy_intp>(v);
+    }
+    PyErr_Clear();
+    Py_DECREF(shape);
+    if (read) set_extents(argument, static_cast<int>(nd), extents);
+}
+
+// Reads an ndarray's extents and strides (its values are read by the entry).
+void read_ndarray(PyObject* object, Argument& argument) {
+    host::Array& a = argument.array;
+    PyArrayObject* arr = reinterpret_cast<PyArrayObject*>(object);
+    a.type = PyArray_TYPE(arr);
+    a.item_size = static_cast<int>(PyArray_ITEMSIZE(arr));
+    const int nd = PyArray_NDIM(arr);
+    const npy_intp* shape = PyArray_DIMS(arr);
+    set_extents(argument, nd, shape);
+    // An array of another kind keeps its extents, which the entries may read
+    // before its class (a count of dimensions), as the hosts give them; its
+    // values are never read.
+    if (!convertible(a.type)) {
+        argument.refused_as = described(object, "a numpy array");
+        return;
     }
     a.nd = nd;
     for (int i = 0; i < nd; ++i) {
@@ -431,6 +463,7 @@ bool read_argument(const char* name, PyObject* object, Argument& argument) {
         argument.refused_as =
             "a numpy masked array, whose mask the modules would ignore "
             "(pass a.filled(value) or a.data)";
+        read_foreign_shape(object, argument);
         return true;
     }
     if (PyArray_Check(object)) {
@@ -475,6 +508,7 @@ bool read_argument(const char* name, PyObject* object, Argument& argument) {
         return true;
     } else {
         argument.refused_as = described(object);
+        read_foreign_shape(object, argument);
         return true;
     }
     a.base = reinterpret_cast<const char*>(&a.held);

@@ -1,6 +1,5 @@
 #include "testhost/loader.h"
 
-#include <csetjmp>
 #include <stdexcept>
 
 #include "mexapi/matlab_abi.h"
@@ -13,22 +12,6 @@
 #endif
 
 namespace testhost {
-namespace {
-
-using Entry = void (*)(const mx_int*, mx_pointer*, const mx_int*, const mx_pointer*);
-
-// Kept free of objects with destructors: the module may leave it by a long jump.
-bool guarded_call(Entry entry, const mx_int* nlhs, mx_pointer* plhs, const mx_int* nrhs,
-                  const mx_pointer* prhs) {
-    std::jmp_buf target;
-    if (setjmp(target) != 0) return false;
-    testhost_catch(&target);
-    entry(nlhs, plhs, nrhs, prhs);
-    testhost_catch(nullptr);
-    return true;
-}
-
-}  // namespace
 
 Module::Module(const std::string& path) : path_(path) {
 #if defined(_WIN32)

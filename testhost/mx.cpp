@@ -95,6 +95,14 @@ mx_pointer created(ClassId class_id, const std::vector<mx_int>& extents, bool co
     }
 }
 
+// The host's copies between arrays and module memory: counted, and nothing
+// copied for a count below 1.
+template <class T>
+void copy_counted(T* destination, const T* source, mx_int count) {
+    ++counts.copies;
+    if (count > 0) std::memcpy(destination, source, static_cast<std::size_t>(count) * sizeof(T));
+}
+
 }  // namespace
 
 Handle make_double(const std::vector<int32_t>& extents, const std::vector<double>& values) {
@@ -177,24 +185,15 @@ TESTHOST_API mx_int MXISSPARSE(const mx_pointer* a) { return array(a)->sparse; }
 
 TESTHOST_API void MXCOPYPTRTOINTEGER4700(const mx_pointer* source, mx_int* destination,
                                          const mx_int* count) {
-    ++testhost::counts.copies;
-    if (*count > 0)
-        std::memcpy(destination, reinterpret_cast<const mx_int*>(*source),
-                    static_cast<std::size_t>(*count) * sizeof(mx_int));
+    testhost::copy_counted(destination, reinterpret_cast<const mx_int*>(*source), *count);
 }
 TESTHOST_API void MXCOPYPTRTOREAL8700(const mx_pointer* source, double* destination,
                                       const mx_int* count) {
-    ++testhost::counts.copies;
-    if (*count > 0)
-        std::memcpy(destination, reinterpret_cast<const double*>(*source),
-                    static_cast<std::size_t>(*count) * sizeof(double));
+    testhost::copy_counted(destination, reinterpret_cast<const double*>(*source), *count);
 }
 TESTHOST_API void MXCOPYREAL8TOPTR700(const double* source, const mx_pointer* destination,
                                       const mx_int* count) {
-    ++testhost::counts.copies;
-    if (*count > 0)
-        std::memcpy(reinterpret_cast<double*>(*destination), source,
-                    static_cast<std::size_t>(*count) * sizeof(double));
+    testhost::copy_counted(reinterpret_cast<double*>(*destination), source, *count);
 }
 
 TESTHOST_API mx_int MXCLASSIDFROMCLASSNAME(const char* name, mx_int length) {

@@ -11,7 +11,6 @@
 //
 // The modules share this binary, so mexapi::module_main dispatches to the
 // module chosen for the call, and every error id starts with "fuzz:".
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,24 +35,13 @@ const FuzzModule* current = nullptr;
 // this many operations: valid but large calls teach a fuzzer nothing new.
 constexpr double work_budget = 4e5;
 
-// Kept free of objects with destructors: the host leaves it by a long jump.
-bool guarded_call(const mx_int* nlhs, mx_pointer* plhs, const mx_int* nrhs,
-                  const mx_pointer* prhs) {
-    std::jmp_buf target;
-    if (setjmp(target) != 0) return false;
-    testhost_catch(&target);
-    MEXFUNCTION(nlhs, plhs, nrhs, prhs);
-    testhost_catch(nullptr);
-    return true;
-}
-
 testhost::Outcome call_linked(int nlhs, const std::vector<Handle>& inputs) {
     testhost::Outcome o;
     std::vector<mx_pointer> slots(static_cast<std::size_t>(nlhs > 1 ? nlhs : 1), 0);
     std::vector<mx_pointer> in(inputs.begin(), inputs.end());
     in.push_back(0);
     const mx_int nl = nlhs, nr = static_cast<mx_int>(inputs.size());
-    o.ok = guarded_call(&nl, slots.data(), &nr, in.data());
+    o.ok = testhost::guarded_call(MEXFUNCTION, &nl, slots.data(), &nr, in.data());
     if (!o.ok) o.error = testhost::last_error();
     o.outputs.assign(slots.begin(), slots.end());
     return o;

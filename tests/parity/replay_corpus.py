@@ -61,6 +61,11 @@ def listed(dims):
     return d + [1] * (2 - len(d))
 
 
+# The numpy dtype of each of the host's other array classes (testhost.h).
+HOST_DTYPES = {3: np.bool_, 4: "U1", 7: np.float32, 8: np.int8, 9: np.uint8, 10: np.int16,
+               11: np.uint16, 12: np.int32, 13: np.uint32, 14: np.int64, 15: np.uint64}
+
+
 def make_input(x):
     d = tuple(listed(x["dims"]))
     if x["sparse"]:
@@ -68,11 +73,12 @@ def make_input(x):
         return scipy.sparse.csc_matrix(d)
     if x["complex"]:
         return np.zeros(d, dtype=complex, order="F")
-    kinds = {1: None, 3: bool, 4: "U1", 7: np.float32, 12: np.int32}
-    if x["class_id"] in kinds:
-        if kinds[x["class_id"]] is None:
-            return [None] * int(np.prod(d))  # a cell array: a list
-        return np.zeros(d, dtype=kinds[x["class_id"]], order="F")
+    if x["class_id"] == 1:
+        return [None] * int(np.prod(d))  # a cell array: a list
+    if x["class_id"] == 2:
+        return {}  # a struct: a dict
+    if x["class_id"] in HOST_DTYPES:
+        return np.zeros(d, dtype=HOST_DTYPES[x["class_id"]], order="F")
     a = np.zeros(d, order="F")
     a.reshape(-1, order="F")[:x["bits"].size] = x["bits"].view(np.float64)
     return a
@@ -91,17 +97,21 @@ def outcome(f, inputs, nargout):
 def python_reading(gridmex, c, inputs):
     """Where the Python package reads an input otherwise than the hosts, by
     its own documented rules: integer and boolean arrays converted to
-    float64, a query vector of one long axis read as the vector of its values,
-    one of two long axes refused (NAME:notAVector). None for a case both
+    float64 (the corpus holds only zeros of them, which a double holds
+    exactly), a query vector of one long axis read as the vector of its
+    values, one of two long axes refused (NAME:notAVector). None for a case both
     read alike; else (same, why), checked against the rule."""
     f = getattr(gridmex, c["module"])
     groups = next(m[5] for m in gridmex._gridmex.modules if m[0] == c["module"])
     roles = [role for role, count, _, _ in groups for _ in range(count)]
     converted, vector, refused = list(inputs), False, False
     for i, a in enumerate(inputs):
-        if isinstance(a, np.ndarray) and a.dtype in (np.int32, np.bool_):
+        read = isinstance(a, np.ndarray) and (a.dtype.kind in "iuf" or a.dtype == np.bool_)
+        if read and a.dtype != np.float64:
+            if a.dtype.kind == "f":
+                continue  # float32: not a double (notRealDouble), as in the hosts
             converted[i] = a.astype(np.float64)
-        if i < len(roles) and roles[i] == "query vector" and isinstance(a, np.ndarray):
+        if i < len(roles) and roles[i] == "query vector" and read:
             long_axes = [d for d in a.shape if d > 1]
             if len(long_axes) > 1:
                 refused = True
