@@ -1,5 +1,6 @@
 // The binding for GNU Octave: mexFunction, and the thin layer's operations
-// mapped onto Octave's C MEX interface. Octave's sizes are 64-bit and it has no
+// mapped onto Octave's C MEX interface (those that any host's mex.h serves
+// alike in mexapi/mex_h_binding.h). Octave's sizes are 64-bit and it has no
 // class-name lookup. Work memory is our own (mexapi/page_memory.h): Octave's
 // allocator raises where the pipeline expects an answer. Octave's array
 // creation raises too (std::bad_alloc, or its own error) when memory runs out:
