@@ -16,9 +16,7 @@
 // literal's the reference's).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 
