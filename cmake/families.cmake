@@ -8,8 +8,12 @@
 #     KERNELS target                     the kernel library the modules link
 #     HELP dir/help.m.in                 the help template of its modules
 #                                        (config/help_template.h)
-#     TESTING ns::Type)                  what the shared tests know of it, in
+#     TESTING ns::Type                   what the shared tests know of it, in
 #                                        FOLDER/testing.h (tests/registry/family_testing.h)
+#     [FUNCTIONS dir/name.m ...])        functions in the hosts' language shipped
+#                                        beside its modules, with its help and in
+#                                        every archive (GRIDMEX_FUNCTIONS); each
+#                                        one's help begins "% NAME  what it does"
 # A second family of a folder may say LIKE WORD (a family declared before it)
 # and give only what differs from WORD's declaration.
 # Its golden table is FOLDER/golden.txt, made by tests/golden/make_golden
@@ -39,8 +43,16 @@ foreach(d ${declared})
 endforeach()
 
 set(GRIDMEX_FAMILIES)
+set(GRIDMEX_FUNCTIONS)
 function(gridmex_family word)
-  cmake_parse_arguments(F "" "LIKE;ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING" "" ${ARGN})
+  cmake_parse_arguments(F "" "LIKE;ENTRY;HEADER;SIGNATURE;DESCRIPTION;KERNELS;HELP;TESTING"
+                        "FUNCTIONS" ${ARGN})
+  set(functions ${GRIDMEX_FUNCTIONS})
+  foreach(f ${F_FUNCTIONS})
+    list(APPEND functions ${PROJECT_SOURCE_DIR}/${f})
+  endforeach()
+  list(REMOVE_DUPLICATES functions)
+  set(GRIDMEX_FUNCTIONS ${functions} PARENT_SCOPE)
   foreach(key ENTRY HEADER SIGNATURE DESCRIPTION KERNELS HELP TESTING)
     if(NOT F_${key} AND F_LIKE)
       set(F_${key} "${GRIDMEX_FAMILY_${F_LIKE}_${key}}")

@@ -38,9 +38,16 @@ else()
   set(describe_depends ${describe} describe_modules_host)
 endif()
 set(GRIDMEX_HELP_COMMAND ${describe} help)
-set(GRIDMEX_HELP_ARGUMENTS ${GRIDMEX_HELP_COMMON} ${help_families}
+# The families' functions (GRIDMEX_FUNCTIONS) are written beside the help
+# files too, so that whatever ships a help folder ships them.
+set(help_functions)
+foreach(f ${GRIDMEX_FUNCTIONS})
+  list(APPEND help_functions --function ${f})
+endforeach()
+set(GRIDMEX_HELP_ARGUMENTS ${GRIDMEX_HELP_COMMON} ${help_families} ${help_functions}
     --version ${help_version} ${help_date})
-set(GRIDMEX_HELP_DEPENDS ${describe_depends} ${help_templates} ${PROJECT_SOURCE_DIR}/CMakeLists.txt)
+set(GRIDMEX_HELP_DEPENDS ${describe_depends} ${help_templates} ${GRIDMEX_FUNCTIONS}
+    ${PROJECT_SOURCE_DIR}/CMakeLists.txt)
 
 # The help beside the modules of this build (the host reads NAME.m from the
 # folder of NAME.mex). Builds for our emulated host only (testhost) get none.
@@ -52,12 +59,11 @@ else()
   set(GRIDMEX_HELP_DIR "")
 endif()
 if(GRIDMEX_HELP_DIR)
-  set(GRIDMEX_HELPERS ${PROJECT_SOURCE_DIR}/examples/chebyshev_tables.m ${PROJECT_SOURCE_DIR}/gridpts/gridinterpn.m)
   set(GRIDMEX_HELP_FILES ${GRIDMEX_HELP_DIR}/Contents.m)
   foreach(name ${GRIDMEX_BUILT_MODULES})
     list(APPEND GRIDMEX_HELP_FILES ${GRIDMEX_HELP_DIR}/${name}.m)
   endforeach()
-  foreach(h ${GRIDMEX_HELPERS})
+  foreach(h ${GRIDMEX_FUNCTIONS})
     get_filename_component(h_name ${h} NAME)
     list(APPEND GRIDMEX_HELP_FILES ${GRIDMEX_HELP_DIR}/${h_name})
   endforeach()
@@ -65,8 +71,7 @@ if(GRIDMEX_HELP_DIR)
   add_custom_command(OUTPUT ${GRIDMEX_HELP_FILES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIDMEX_HELP_DIR}
     COMMAND ${GRIDMEX_HELP_COMMAND} ${GRIDMEX_HELP_DIR} ${GRIDMEX_HELP_ARGUMENTS} --only ${built}
-    COMMAND ${CMAKE_COMMAND} -E copy ${GRIDMEX_HELPERS} ${GRIDMEX_HELP_DIR}
-    DEPENDS ${GRIDMEX_HELP_DEPENDS} ${GRIDMEX_HELPERS}
+    DEPENDS ${GRIDMEX_HELP_DEPENDS}
     COMMENT "Help files for the modules in ${GRIDMEX_HELP_DIR}"
     VERBATIM)
   add_custom_target(gridmex_help ALL DEPENDS ${GRIDMEX_HELP_FILES})

@@ -149,9 +149,12 @@ int write_help(int argc, char** argv) {
     const auto blocks = blocks_of(argv[3]);
     std::vector<std::pair<std::string, std::vector<std::string>>> families;
     std::string only, version, date, index, builds, table;
+    std::vector<std::string> functions;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--only" && i + 1 < argc)
+        if (a == "--function" && i + 1 < argc)
+            functions.emplace_back(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
             only = "," + std::string(argv[++i]) + ",";
         else if (a == "--version" && i + 2 < argc)
             version = argv[++i], date = argv[++i];
@@ -194,6 +197,31 @@ int write_help(int argc, char** argv) {
         contents_body += help_template::wrap("% ", "%   ", title) + listing + "%\n";
         index_text += title.substr(0, title.find(" (")) + "\n" + index_names;
     }
+    // The families' functions, copied beside the help files and listed by
+    // the first line of their own help (% NAME  what it does).
+    std::string function_listing, function_index;
+    for (const std::string& path : functions) {
+        const std::size_t slash = path.find_last_of("/\\");
+        std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        name = name.substr(0, name.rfind(".m"));
+        std::string line, text;
+        for (const std::string& l : read_lines(path)) text += l + "\n";
+        write_text(dir + "/" + name + ".m", text);  // beside the modules' help
+        for (const std::string& l : read_lines(path))
+            if (l.rfind("% ", 0) == 0) {
+                const std::size_t gap = l.find("  ", 2);
+                if (gap == std::string::npos)
+                    throw std::runtime_error(path + ": its help begins \"% NAME  text\"");
+                line = l.substr(l.find_first_not_of(' ', gap));
+                break;
+            }
+        if (line.empty()) throw std::runtime_error(path + ": no help");
+        function_listing += "%   " + name +
+                            std::string(name.size() < 16 ? 16 - name.size() : 0, ' ') + " - " +
+                            line + "\n";
+        function_index += " " + name + "\n";
+    }
+    if (!function_listing.empty()) contents_body += "% Helpers\n" + function_listing + "%\n";
     const auto tail = blocks.find("contents");
     if (tail == blocks.end()) throw std::runtime_error("no @block contents");
     // The toolbox's name, then its version, as the host's ver reads them.
@@ -205,7 +233,8 @@ int write_help(int argc, char** argv) {
                         ? line + "\n"
                         : help_template::wrap("% ", "% ", line.substr(2));
     write_text(dir + "/Contents.m", contents);
-    if (!index.empty()) write_text(index, index_text + "Helper\n chebyshev_tables\n");
+    if (!index.empty())
+        write_text(index, index_text + (function_index.empty() ? "" : "Helper\n" + function_index));
     if (!table.empty()) write_text(table, table_text);
     return 0;
 }

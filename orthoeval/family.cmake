@@ -3,4 +3,5 @@ gridmex_family(orthoeval
   ENTRY orthoeval::entry HEADER orthoeval/entry.h
   SIGNATURE orthoeval::signature DESCRIPTION orthoeval/signature.h
   KERNELS orthoeval_kernels HELP orthoeval/help.m.in
-  TESTING orthoeval::Testing)
+  TESTING orthoeval::Testing
+  FUNCTIONS examples/chebyshev_tables.m)  # the tables its modules and orthocoef's take

@@ -37,8 +37,7 @@ configure_file(${SOURCE_DIR}/NEWS.md ${root}/NEWS COPYONLY)
 
 file(COPY ${HELP}/INDEX DESTINATION ${root})
 file(GLOB help_files ${HELP}/*.m)
-file(COPY ${help_files} ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/gridpts/gridinterpn.m
-     DESTINATION ${root}/inst)
+file(COPY ${help_files} DESTINATION ${root}/inst)  # the families' functions among them
 
 file(COPY ${here}/src/Makefile ${SOURCE_DIR}/cmake/exports-octave.map
           ${SOURCE_DIR}/cmake/exports-oct.map DESTINATION ${root}/src)

@@ -8,8 +8,8 @@
 # and sources filled in from the generated module sources and SOURCES), the
 # sources in src/ as the Octave package has them (packaging/source_tree.cmake)
 # with the binding to the host's own mex.h instead of the bindings of the
-# product build, the help files and Contents.m of HELP, chebyshev_tables.m,
-# its README and the LICENSE.
+# product build, the help files, Contents.m and the families' functions of
+# HELP, its README and the LICENSE.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
 gridmex_script_arguments(SOURCE_DIR SOURCES BINARY_DIR GENERATED MODULE_SOURCES HELP VERSION OUT)
@@ -29,7 +29,7 @@ file(COPY ${here}/mex_binding.cpp ${SOURCE_DIR}/cmake/exports-octave.map DESTINA
 file(GLOB module_sources ${MODULE_SOURCES}/*.cpp)
 file(COPY ${module_sources} DESTINATION ${root}/src/generated)
 file(GLOB help_files ${HELP}/*.m)
-file(COPY ${help_files} ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/LICENSE DESTINATION ${root})
+file(COPY ${help_files} ${SOURCE_DIR}/LICENSE DESTINATION ${root})  # the functions among them
 
 # The lists of build_gridmex.m, in the table's order of modules.
 file(STRINGS ${SOURCE_DIR}/config/modules.table lines REGEX "^[A-Za-z]")

@@ -5,7 +5,8 @@
 # module of config/modules.table (NAME.mexwBITS from MODULE_DIR), the help file
 # NAME.m beside each and Contents.m (from HELP, written for every module on both
 # platforms: the archive carries every module whatever the table's builds
-# column), chebyshev_tables.m, gridinterpn.m, the users' README.md (packaging/README-windows.md.in,
+# column), the families' functions (written into HELP beside the help files),
+# the users' README.md (packaging/README-windows.md.in,
 # its table of modules made from the modules in the folder and the rows of
 # HELP/modules.md) and LICENSE. The developers' README stays out.
 cmake_minimum_required(VERSION 3.20)
@@ -31,8 +32,12 @@ foreach(name ${modules})
   endif()
   file(COPY ${m} ${HELP}/${name}.m DESTINATION ${stage}/${folder})
 endforeach()
-file(COPY ${HELP}/Contents.m ${SOURCE_DIR}/examples/chebyshev_tables.m ${SOURCE_DIR}/gridpts/gridinterpn.m
-     DESTINATION ${stage}/${folder})
+# Contents.m and the families' functions, which the help folder holds too.
+file(GLOB others ${HELP}/*.m)
+foreach(name ${modules})
+  list(REMOVE_ITEM others ${HELP}/${name}.m)
+endforeach()
+file(COPY ${others} DESTINATION ${stage}/${folder})
 file(COPY ${SOURCE_DIR}/LICENSE DESTINATION ${stage}/${folder})
 
 # The users' README: its table has a row for each module file in the folder,

@@ -20,7 +20,6 @@ add_custom_command(OUTPUT ${GRIDMEX_WINDOWS_ARCHIVE}
           -DOUT=${GRIDMEX_DIST_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/windows_archive.cmake
   DEPENDS ${archive_modules} ${GRIDMEX_HELP_DEPENDS} ${CMAKE_CURRENT_LIST_DIR}/windows_archive.cmake
           ${PROJECT_SOURCE_DIR}/packaging/README-windows.md.in ${PROJECT_SOURCE_DIR}/LICENSE
-          ${GRIDMEX_HELPERS}
   COMMENT "Release archive gridmex-${PROJECT_VERSION}-win${GRIDMEX_WINDOWS_BITS}.zip"
   VERBATIM)
 add_custom_target(windows_archive ALL DEPENDS ${GRIDMEX_WINDOWS_ARCHIVE})
