@@ -7,8 +7,8 @@
 # corpus by the build's mexrun.exe, which writes RESULTS_DIR/LABEL.txt.
 # MODULES is a folder, or a release archive (.zip), unpacked into the
 # temporary folder first, which must hold one folder of its own name with
-# every module, the help file beside each, Contents.m, chebyshev_tables.m,
-# README.md and LICENSE. Run from the top of the repository; the paths given
+# every module, the help file beside each, Contents.m, the families'
+# functions (FUNCTIONS in their family.cmake), README.md and LICENSE. Run from the top of the repository; the paths given
 # are relative to it.
 corpus=$1 results=$2
 shift 2
@@ -36,10 +36,12 @@ EOF
         { echo "FAIL cannot unpack $modules"; status=1; continue; }
       [ "$(ls "$work/unpacked")" = "$folder" ] || { echo "FAIL $modules holds more than the folder $folder"; status=1; }
       modules=$work/unpacked/$folder
+      # The families' functions: the FUNCTIONS line of each family.cmake.
+      functions=$(sed -n 's/.*FUNCTIONS \([^)#]*\).*/\1/p' */family.cmake | tr ' ' '\n' | sed -n 's#^.*/##p')
       { awk -v s=".mexw$bits" '/^[a-z]/ {print $1 ".m"; print $1 s}' config/modules.table
-        printf '%s\n' Contents.m chebyshev_tables.m gridinterpn.m README.md LICENSE; } | LC_ALL=C sort > "$work/listing"
+        printf '%s\n' Contents.m $functions README.md LICENSE; } | LC_ALL=C sort > "$work/listing"
       if ! (cd "$modules" && ls | LC_ALL=C sort) | cmp -s - "$work/listing"; then
-        echo "FAIL $folder does not hold exactly the modules, their help files and the four others:"
+        echo "FAIL $folder does not hold exactly the modules, their help files and the others:"
         (cd "$modules" && ls | LC_ALL=C sort) | diff "$work/listing" - | sed -n 's/^</  missing:/p; s/^>/  extra:  /p'
         status=1
       fi ;;
