@@ -94,6 +94,12 @@ def outcome(f, inputs, nargout):
     return [(g.shape, g.reshape(-1, order="F").view(np.uint64).tolist()) for g in got]
 
 
+def per_input(groups, field):
+    """One field of the module's input groups (role 0, reading 2), by input
+    position."""
+    return [group[field] for group in groups for _ in range(group[1])]
+
+
 def python_reading(gridmex, c, inputs):
     """Where the Python package reads an input otherwise than the hosts, by
     its own documented rules: integer and boolean arrays converted to
@@ -103,7 +109,7 @@ def python_reading(gridmex, c, inputs):
     read alike; else (same, why), checked against the rule."""
     f = getattr(gridmex, c["module"])
     groups = next(m[5] for m in gridmex._gridmex.modules if m[0] == c["module"])
-    roles = [role for role, count, _, _ in groups for _ in range(count)]
+    roles = per_input(groups, 0)
     converted, vector, refused = list(inputs), False, False
     for i, a in enumerate(inputs):
         read = isinstance(a, np.ndarray) and (a.dtype.kind in "iuf" or a.dtype == np.bool_)

@@ -32,8 +32,7 @@ def python_call(gridmex, described, c):
     """The base call as Python would make it, and its outcome: a query vector
     given as a matrix (the hosts read its first column) passed as that
     column, which Python would otherwise refuse (notAVector)."""
-    groups = described[5]
-    roles = [role for role, count, _, _ in groups for _ in range(count)]
+    roles = replay_corpus.per_input(described[5], 0)
     inputs = [replay_corpus.make_input(x) for x in c["inputs"]]
     for i, a in enumerate(inputs):
         if i < len(roles) and roles[i] == "query vector" and isinstance(a, np.ndarray):
@@ -76,7 +75,7 @@ def main(corpus_path, package_dir):
             counted(c["error_id"].split(":", 1)[1], family)
     for name, (inputs, before) in base.items():
         f, (_, family, _, k, _, groups) = getattr(gridmex, name), described[name]
-        readings = [reading for _, count, reading, _ in groups for _ in range(count)]
+        readings = replay_corpus.per_input(groups, 2)
         for j, reading in enumerate(readings[:len(inputs)]):
             if reading not in HUGE_INPUTS:
                 continue
