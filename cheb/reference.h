@@ -157,6 +157,9 @@ inline std::vector<double> val(const std::vector<int32_t>& n, const std::vector<
 inline std::vector<double> grid(const std::vector<int32_t>& n, const std::vector<double>& C,
                                 const std::vector<double>& a, const std::vector<double>& b,
                                 const std::vector<std::vector<double>>& X) {
+    // An empty axis makes an empty grid; the other axes' product may not fit.
+    for (const auto& xd : X)
+        if (xd.empty()) return {};
     int64_t total = 1;
     for (const auto& xd : X) total *= int64_t(xd.size());
     std::vector<double> R;

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "mexapi/call.h"
+#include "mexapi/extent_product.h"
 #include "mexapi/host.h"
 #include "numeric/lane_paths.h"
 #include "python_modules.h"
@@ -383,9 +384,7 @@ bool convertible(int type) {
 // Sets the extents the host would list for an array of this shape.
 void set_extents(Argument& argument, int nd, const npy_intp* shape) {
     host::Array& a = argument.array;
-    int64_t n = 1;
-    for (int i = 0; i < nd; ++i) n *= shape[i];
-    a.element_count = n;
+    a.element_count = mexapi::extent_product(shape, shape + nd);
     if (nd == 1) {
         a.extents[0] = shape[0];
         a.row_count = a.column_count = shape[0];
@@ -395,9 +394,7 @@ void set_extents(Argument& argument, int nd, const npy_intp* shape) {
         a.count = nd;
         while (a.count > 2 && a.extents[a.count - 1] == 1) --a.count;  // as the host lists them
         a.row_count = shape[0];
-        int64_t c = 1;
-        for (int i = 1; i < nd; ++i) c *= shape[i];
-        a.column_count = c;
+        a.column_count = mexapi::extent_product(shape + 1, shape + nd);
     }
 }
 

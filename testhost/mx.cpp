@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "mexapi/extent_product.h"
 #include "mexapi/matlab_abi.h"
 #include "testhost/testhost.h"
 
@@ -61,11 +62,7 @@ std::vector<mx_int> host_dimensions(const mx_int* extents, int count) {
     return d;
 }
 
-int64_t element_count(const std::vector<mx_int>& d) {
-    int64_t n = 1;
-    for (mx_int e : d) n *= e;
-    return n;
-}
+int64_t element_count(const std::vector<mx_int>& d) { return mexapi::extent_product(d); }
 
 Array* new_array(ClassId class_id, const std::vector<mx_int>& extents, bool complex) {
     Array* a = new Array;
@@ -82,9 +79,8 @@ Array* new_array(ClassId class_id, const std::vector<mx_int>& extents, bool comp
 // memory for it.
 mx_pointer created(ClassId class_id, const std::vector<mx_int>& extents, bool complex) {
     if (reserve_from > 0) {
-        uint64_t bytes = sizeof(double);
-        for (mx_int e : extents) bytes *= static_cast<uint64_t>(e > 0 ? e : 0);
-        if (bytes >= reserve_from) return 0;
+        const uint64_t n = static_cast<uint64_t>(mexapi::extent_product(extents));
+        if (n > UINT64_MAX / sizeof(double) || n * sizeof(double) >= reserve_from) return 0;
     }
     try {
         Array* a = new_array(class_id, extents, complex);
@@ -160,9 +156,7 @@ TESTHOST_API mx_pointer MXGETPR(const mx_pointer* a) {
 TESTHOST_API mx_int MXGETM700(const mx_pointer* a) { return array(a)->dims[0]; }
 TESTHOST_API mx_int MXGETN700(const mx_pointer* a) {
     const auto& d = array(a)->dims;
-    int64_t n = 1;
-    for (std::size_t i = 1; i < d.size(); ++i) n *= d[i];
-    return static_cast<mx_int>(n);
+    return static_cast<mx_int>(mexapi::extent_product(d.begin() + 1, d.end()));
 }
 TESTHOST_API double MXGETSCALAR(const mx_pointer* a) {
     const auto& r = array(a)->real;

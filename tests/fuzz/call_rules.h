@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mexapi/extent_product.h"
 #include "tests/fuzz/call_layout.h"
 
 namespace fuzz_calls {
@@ -47,11 +48,7 @@ struct Seen {
     int position = 0;  // 0-based
 
     int64_t rows() const { return dims[0]; }
-    int64_t columns() const {
-        int64_t n = 1;
-        for (std::size_t i = 1; i < dims.size(); ++i) n *= dims[i];
-        return n;
-    }
+    int64_t columns() const { return mexapi::extent_product(dims.begin() + 1, dims.end()); }
     // The first `count` entries of the dimension vector, 1 past its end.
     std::vector<int64_t> leading(int count) const {
         std::vector<int64_t> e;
@@ -71,8 +68,7 @@ inline Seen see(const Arg& a, int position) {
     s.arg = &a;
     s.position = position;
     s.dims = testhost::dimensions(a.h);
-    s.elements = 1;
-    for (int32_t e : s.dims) s.elements *= e;
+    s.elements = mexapi::extent_product(s.dims);
     s.real_double = testhost::class_of(a.h) == testhost::double_class && !a.complex && !a.sparse;
     return s;
 }

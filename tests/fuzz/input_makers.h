@@ -20,6 +20,7 @@
 #include <limits>
 #include <vector>
 
+#include "mexapi/extent_product.h"
 #include "tests/fuzz/byte_source.h"
 #include "tests/fuzz/call_layout.h"
 
@@ -109,11 +110,7 @@ inline std::vector<double> pick_grid(ByteSource& s, int64_t n) {
     return g;
 }
 
-inline int64_t product(const std::vector<int32_t>& dims) {
-    int64_t p = 1;
-    for (int32_t e : dims) p *= e;
-    return p;
-}
+inline int64_t product(const std::vector<int32_t>& dims) { return mexapi::extent_product(dims); }
 
 // An array holding `need` values the way a position reads them: as it is,
 // with extra values, or with extents beyond those read.
