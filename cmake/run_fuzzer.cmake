@@ -2,7 +2,11 @@
 #   cmake -DFUZZER=<build/cmake/fuzz/tests/fuzz/fuzz_GROUP> -DSEEDS=<tests/fuzz/corpus/GROUP>
 #         -DWORK=<tree> -DSECONDS=<s> -P cmake/run_fuzzer.cmake
 # SECONDS gives way to the environment's GRIDMEX_FUZZ_SECONDS (the test
-# presets fuzz, 30 s, and fuzz-long, 300 s, set it). The seed corpus SEEDS is
+# presets fuzz, 30 s, and fuzz-long, 300 s, set it). GRIDMEX_FUZZ_SEED fixes
+# libFuzzer's seed: the preset fuzz, which make test runs, sets one, so that
+# every run of the suite tries the same inputs first and a finding there is
+# found again by the next run; unset or 0 (fuzz-long), each run draws its own
+# and explores further. The seed corpus SEEDS is
 # read only; what a run adds goes to WORK/corpus/GROUP, the input of a fault
 # to WORK/fuzz_GROUP-crash-*, the log to WORK/fuzz_GROUP.log, whose
 # statistics are printed.
@@ -11,6 +15,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
 gridmex_script_arguments(FUZZER SEEDS WORK SECONDS)
 if(DEFINED ENV{GRIDMEX_FUZZ_SECONDS})
   set(SECONDS $ENV{GRIDMEX_FUZZ_SECONDS})
+endif()
+set(seed 0)
+if(DEFINED ENV{GRIDMEX_FUZZ_SEED})
+  set(seed $ENV{GRIDMEX_FUZZ_SEED})
 endif()
 get_filename_component(name ${FUZZER} NAME)
 string(REGEX REPLACE "^fuzz_" "" group ${name})
@@ -21,10 +29,10 @@ set(seeds)
 if(IS_DIRECTORY ${SEEDS})
   set(seeds ${SEEDS})  # a folder may have no seeds yet
 endif()
-message(STATUS "${name}: ${SECONDS} s")
+message(STATUS "${name}: ${SECONDS} s, seed ${seed}")
 execute_process(
   COMMAND ${FUZZER} -print_final_stats=1 -timeout=20 -rss_limit_mb=2560 -max_len=4096
-          -max_total_time=${SECONDS} -artifact_prefix=${WORK}/${name}- ${corpus} ${seeds}
+          -max_total_time=${SECONDS} -seed=${seed} -artifact_prefix=${WORK}/${name}- ${corpus} ${seeds}
   OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE failed)
 if(failed)
   # The end of the log, read whole: libFuzzer's lines hold brackets, which a
