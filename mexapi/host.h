@@ -44,7 +44,9 @@ void copy_from(const Array* a, double* destination, int64_t count);
 void copy_to(const double* source, Array* a, int64_t count);
 
 int32_t double_class();  // class identifier of "double"
-// New real arrays; nullptr when the host cannot provide one.
+// New real arrays; nullptr when the host cannot provide one. create_numeric
+// takes 1 to max_new_dimensions extents (the pipeline holds callers to it).
+constexpr int max_new_dimensions = 16;
 Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id);
 Array* create_double_matrix(int64_t rows, int64_t columns);
 void destroy(Array* a);

@@ -73,7 +73,7 @@ void copy_to(const double* source, Array* a, int64_t count) {
 int32_t double_class() { return MXCLASSIDFROMCLASSNAME("double", 6); }
 
 Array* create_numeric(int dimensions, const int64_t* extents, int32_t class_id) {
-    mx_int sizes[16];
+    mx_int sizes[max_new_dimensions];
     for (int i = 0; i < dimensions; ++i) sizes[i] = static_cast<mx_int>(extents[i]);
     const mx_int n = dimensions, complexity = 0;
     return reinterpret_cast<Array*>(MXCREATENUMERICARRAY700(&n, sizes, &class_id, &complexity));

@@ -19,11 +19,11 @@ namespace mex_h {
 
 inline const mxArray* mx(const Array* a) { return reinterpret_cast<const mxArray*>(a); }
 
-// The extents of a new array as the host counts them. Callers pass at most
-// 16 dimensions (the modules' outputs have far fewer).
+// The extents of a new array as the host counts them (at most
+// max_new_dimensions, as create_numeric takes them).
 struct Extents {
     mwSize count;
-    mwSize of[16];
+    mwSize of[max_new_dimensions];
     Extents(int dimensions, const int64_t* extents) : count(static_cast<mwSize>(dimensions)) {
         for (int i = 0; i < dimensions; ++i) of[i] = static_cast<mwSize>(extents[i]);
     }

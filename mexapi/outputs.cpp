@@ -24,6 +24,8 @@ bool out_of_memory(const Call& call, Refusal& refusal) {
 
 bool create_numeric_outputs(const Call& call, Refusal& refusal, int arrays, int dimensions,
                             const int64_t* extents, Outputs& outputs) {
+    if (dimensions < 1 || dimensions > host::max_new_dimensions)
+        return out_of_memory(call, refusal);
     const int32_t double_class = host::double_class();
     const int wanted = outputs_to_make(call, arrays);
     for (int k = 0; k < wanted; ++k) {

@@ -262,7 +262,8 @@ const double* strided_values(const Array* a, int count, const int32_t* extents, 
             continue;
         }
         while (axis < a->nd && within == 1 && a->shape[axis] == 1) ++axis;
-        if (axis >= a->nd || within * n > a->shape[axis]) return nullptr;
+        // within * n > shape, without overflow (an empty array may list huge extents)
+        if (axis >= a->nd || n > a->shape[axis] / within) return nullptr;
         const npy_intp bytes = a->strides[axis];
         if (bytes < 0 || bytes % static_cast<npy_intp>(sizeof(double)) != 0) return nullptr;
         strides[d] = bytes / static_cast<npy_intp>(sizeof(double)) * within;
