@@ -21,7 +21,9 @@ function memory_limit_call(name, mode)
   try
     r = cell(1, outputs_of(name));
     [r{:}] = feval(name, args{:});
-    for k = 1:numel(r), assert(all(isfinite(r{k}(:)))); end
+    % A sum, not isfinite(r{k}): the check must take no array of its own, or
+    % its own want of memory would pass for the call's.
+    for k = 1:numel(r), assert(isfinite(sum(r{k}(:)))); end
     printf('ok\n');
   catch err
     printf('%s\n', err.identifier);
@@ -30,6 +32,14 @@ function memory_limit_call(name, mode)
   [small, ~] = inputs_for(name, true);
   feval(name, small{:});
   printf('alive\n');
+end
+
+function q = long_query(m)
+  % Filled in place: a temporary as large would leave a hole in the address
+  % space below the probe's peak, room for an output that the limits would
+  % never refuse.
+  q = zeros(m, 1);
+  q(:) = 0.25;
 end
 
 function [args, large] = inputs_for(name, small)
@@ -41,13 +51,13 @@ function [args, large] = inputs_for(name, small)
   switch family
     case {'gridlin', 'gridlinr'}
       m = ifelse(small, 3, 2e7);
-      args = [repmat({[0 1]}, 1, D), repmat({0.5}, 1, D - Q), {zeros(m, 1) + 0.25}, ...
+      args = [repmat({[0 1]}, 1, D), repmat({0.5}, 1, D - Q), {long_query(m)}, ...
               repmat({0.5}, 1, Q - 1), arrays(2 * ones(1, D), K)];
       large = 8 * m;
     case 'orthoeval'
       m = ifelse(small, 3, 2e7);
       [C, E] = chebyshev_tables(3);
-      args = [repmat({[0 1]}, 1, D), repmat({0.3}, 1, D - Q), {zeros(m, 1) + 0.25}, ...
+      args = [repmat({[0 1]}, 1, D), repmat({0.3}, 1, D - Q), {long_query(m)}, ...
               repmat({0.5}, 1, Q - 1), arrays(2 * ones(1, D), K), {C, E}];
       large = 8 * m;
     case 'orthocoef'  % m x m node arrays (m x m x 1 ... for D > 2)
