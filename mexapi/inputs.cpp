@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mexapi/extent_product.h"
+
 namespace mexapi {
 namespace {
 
@@ -104,15 +106,11 @@ bool holds_values(const Call& call, Refusal& refusal, int k, const char* role, i
 
 bool size_product(const Call& call, Refusal& refusal, const int32_t* sizes, int count,
                   const char* what, int32_t& product) {
-    int64_t p = 1;
-    for (int i = 0; i < count; ++i)
-        if (sizes[i] == 0) p = 0;  // an empty extent empties the array, whatever the others
-    for (int i = 0; i < count && p != 0; ++i) {
-        p *= sizes[i];
-        if (p > size_limit)
-            return refuse(call, refusal, "sizeTooLarge",
-                          "the %s would have more than 2147483647 elements.", what);
-    }
+    // An empty extent empties the array, whatever the others.
+    const int64_t p = extent_product(sizes, sizes + count);
+    if (p > size_limit)
+        return refuse(call, refusal, "sizeTooLarge",
+                      "the %s would have more than 2147483647 elements.", what);
     product = static_cast<int32_t>(p);
     return true;
 }

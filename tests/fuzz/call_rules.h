@@ -75,14 +75,8 @@ inline Seen see(const Arg& a, int position) {
 
 // A Derived size: the product, 0 when any factor is 0; -1 past 32 bits.
 inline int64_t product32(const std::vector<int64_t>& sizes) {
-    for (int64_t s : sizes)
-        if (s == 0) return 0;
-    int64_t p = 1;
-    for (int64_t s : sizes) {
-        p *= s;
-        if (p > size_limit) return -1;
-    }
-    return p;
+    const int64_t p = mexapi::extent_product(sizes);
+    return p > size_limit ? -1 : p;
 }
 
 inline std::vector<int32_t> host_dims(std::vector<int64_t> extents) {
